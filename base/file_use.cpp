@@ -58,6 +58,7 @@ struct flock firstByteLock(short type) { return byteLock(type, kUseByte); }
 #endif
 #ifdef Q_OS_UNIX
 void giveModelPermissions(int fd, const QString &model);
+int openBeside(const QString &path, const QString &model);
 #endif
 } // namespace
 
@@ -72,17 +73,18 @@ QString noFileLocksMessage(const QString &path)
 #ifdef Q_OS_UNIX
 namespace {
 enum class Take { Held, Refused, ReadOnly, NoLocks };
-// Opens the mark file (made with the file's permissions) and holds its use
-// byte shared on it.
+// Opens the mark file (made with the file's permissions, and only by an
+// account that may write the file: see openBeside) and holds its use byte
+// shared on it. ReadOnly: a read-only folder, or no mark file where this
+// account may not write the file and so makes none; nobody can be warned,
+// and nothing is written through this process that a restore could lose.
 Take takeMarkFile(Mark &m, const QString &k)
 {
-    const int fd = ::open(m.usePath.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    const int fd = openBeside(QFile::decodeName(m.usePath), k);
     if (fd < 0) {
-        if (errno == EROFS) return Take::ReadOnly;
+        if (errno == EROFS || errno == ENOENT) return Take::ReadOnly;
         return errno == EACCES || errno == EPERM ? Take::Refused : Take::NoLocks;
     }
-    // Every account that may write the file marks its use in one mark file.
-    giveModelPermissions(fd, k);
     struct flock fl = firstByteLock(F_RDLCK);
     struct stat st = {};
     if ((::fcntl(fd, F_SETLK, &fl) != 0 && errno != EAGAIN && errno != EACCES) || ::fstat(fd, &st) != 0) {
@@ -120,7 +122,7 @@ Refresh refreshMark(const QString &k, Mark &m)
         m.fd = -1;
         m.refused = true;
     } else if (!m.refused) {
-        return Refresh::Current; // a read-only folder: nobody writes there
+        return Refresh::Current; // a read-only folder, or a file this account may not write
     }
     switch (takeMarkFile(m, k)) {
     case Take::Held: return Refresh::Retaken;
@@ -132,8 +134,7 @@ Refresh refreshMark(const QString &k, Mark &m)
 // True where this account may write the file and make its journal beside it.
 bool mayWrite(const QString &k)
 {
-    return ::access(QFile::encodeName(k).constData(), W_OK) == 0 &&
-           ::access(QFile::encodeName(QFileInfo(k).absolutePath()).constData(), W_OK) == 0;
+    return mayMakeBeside(k) && ::access(QFile::encodeName(QFileInfo(k).absolutePath()).constData(), W_OK) == 0;
 }
 } // namespace
 #endif
@@ -146,9 +147,11 @@ bool markFileInUse(const QString &path)
     Mark &m = marks()[k];
     if (!known) {
         m.usePath = QFile::encodeName(k + QStringLiteral("-use"));
-        // A read-only folder: nobody can be warned, the file still opens.
-        // A mark file another account made for itself alone: the file
-        // opens unmarked, and the caller tells it (fileUseUnmarked).
+        // A read-only folder, or an account that may not write the file and
+        // finds no mark file (it makes none the file's writers could not
+        // use): nobody can be warned, the file still opens. A mark file
+        // another account made for itself alone: the file opens unmarked,
+        // and the caller tells it (fileUseUnmarked).
         switch (takeMarkFile(m, k)) {
         case Take::NoLocks: marks().remove(k); return false;
         case Take::Refused: m.refused = true; break;
@@ -256,7 +259,9 @@ struct flock slotLock(short type, quint64 slot) { return byteLock(type, kSlotBas
 struct flock guardLock(short type) { return byteLock(type, kSlotBase - 1); }
 
 // The read and write bits and the group of `model` given to the open file
-// `fd` when this account owns it (0600 without a model).
+// `fd` when this account owns it (0600 without a model). One the
+// administrator made goes to the model's owner as well: made with the
+// model's bits alone, its owner could only read it.
 void giveModelPermissions(int fd, const QString &model)
 {
     struct stat own = {};
@@ -264,8 +269,21 @@ void giveModelPermissions(int fd, const QString &model)
     struct stat like = {};
     const bool modelled = !model.isEmpty() && ::stat(QFile::encodeName(model).constData(), &like) == 0;
     const mode_t mode = modelled ? (like.st_mode & 0666) | S_IRUSR | S_IWUSR : 0600;
-    if (modelled && own.st_gid != like.st_gid) (void)!::fchown(fd, uid_t(-1), like.st_gid);
+    if (modelled && own.st_uid == 0 && like.st_uid != 0) (void)!::fchown(fd, like.st_uid, like.st_gid);
+    else if (modelled && own.st_gid != like.st_gid) (void)!::fchown(fd, uid_t(-1), like.st_gid);
     if ((own.st_mode & 07777) != mode) ::fchmod(fd, mode);
+}
+
+// A file beside `model` (a book) opened for reading and writing, made with
+// the model's permissions where it is missing; -1 and errno otherwise. Only
+// an account that may write the model makes it: one made by an account that
+// may not would be its own, and the model's writers could not use it.
+int openBeside(const QString &path, const QString &model)
+{
+    const int create = mayMakeBeside(model) ? O_CREAT : 0;
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC | create, 0600);
+    if (fd >= 0) giveModelPermissions(fd, model);
+    return fd;
 }
 
 // The file's entry with its descriptor open; nullptr when it cannot be made.
@@ -273,12 +291,11 @@ Slots *openClaimFile(const QString &k, const QString &model = QString())
 {
     Slots &f = claimFiles()[k];
     if (f.fd < 0) {
-        f.fd = ::open(QFile::encodeName(k).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        f.fd = openBeside(k, model);
         if (f.fd < 0) {
             claimFiles().remove(k);
             return nullptr;
         }
-        if (!model.isEmpty()) giveModelPermissions(f.fd, model);
     }
     return &f;
 }
@@ -390,6 +407,16 @@ FileGuard::~FileGuard()
     ::fcntl(it->fd, F_SETLK, &fl);
     it->guarded = false;
     closeUnused(m_key);
+#endif
+}
+
+bool mayMakeBeside(const QString &model)
+{
+#ifdef Q_OS_UNIX
+    return model.isEmpty() || ::faccessat(AT_FDCWD, QFile::encodeName(model).constData(), W_OK, AT_EACCESS) == 0;
+#else
+    Q_UNUSED(model);
+    return true;
 #endif
 }
 

@@ -11,15 +11,17 @@
 // mounted without working locks): the mark is then not counted, and the book
 // must not be opened there, since two workstations could write it at once.
 // A folder where the mark file cannot be written at all (read-only) is no
-// such case: the file opens unmarked.
+// such case, nor a missing mark file that this account may not make (it
+// may not write the file: mayMakeBeside): the file opens unmarked.
 bool markFileInUse(const QString &path);
 // The refusal for a book in a folder without working file locks.
 QString noFileLocksMessage(const QString &path);
-// The mark file is made with the file's permissions, and one this account
-// made with others is given the file's: every account that may write the
-// file marks its use in it. True while this process has the file open
-// unmarked although it may write it: the mark file is there but this
-// account may not open it (another account made it for itself alone).
+// The mark file is made with the file's permissions, by an account that
+// may write the file only, and one this account made with others is given
+// the file's: every account that may write the file marks its use in it.
+// True while this process has the file open unmarked although it may
+// write it: the mark file is there but this account may not open it
+// (another account made it for itself alone).
 // Nobody sees this process use the file, and its writes pass the write
 // gate unguarded. A mark not had is tried again here and before each write
 // (the file may have been repaired meanwhile); a write this process still
@@ -73,6 +75,12 @@ private:
     QString m_key;
     FileClaim m_state = FileClaim::Unguarded;
 };
+
+// True when this account may make a file beside `model` (a book): it may
+// write the model. A file made by an account that may not would be its own,
+// and the model's writers could not use it; such an account uses the files
+// beside the model that are there and makes none ("" : any file).
+bool mayMakeBeside(const QString &model);
 
 // Gives a file this account made beside a book the book's permissions
 // (read and write bits, and its group where this account is a member):

@@ -2,12 +2,18 @@
 #include "base/paths.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
+#include <QLockFile>
+#include <QSaveFile>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QTemporaryFile>
+#include <QThread>
 
 namespace SettingsStore {
 static QString g_path;
+static std::function<void(const QString &)> g_writeStep;
 
 QString filePath()
 {
@@ -44,15 +50,62 @@ QStringList keys(const QString &group)
     s.beginGroup(group);
     return s.childKeys();
 }
-bool setValue(const QString &group, const QString &key, const QVariant &v) { return setValues(group, {{key, v}}); }
-bool setValues(const QString &group, const QList<QPair<QString, QVariant>> &values, const QStringList &removed)
+bool setValue(const QString &group, const QString &key, const QVariant &v) { return setValues(group, {{key, v}}) == Write::Written; }
+Write setValues(const QString &group, const QList<QPair<QString, QVariant>> &values, const QStringList &removed, int waitMs)
 {
     makePrivateFolder(QFileInfo(filePath()).path());
     createPrivateFile(filePath());
-    QSettings s(filePath(), QSettings::IniFormat);
-    for (const QString &key : removed) s.remove(keyOf(group, key));
-    for (const auto &[key, v] : values) s.setValue(keyOf(group, key), v);
-    s.sync();
-    return s.status() == QSettings::NoError;
+    return writeIniFile(filePath(), waitMs, [&](QSettings &s) {
+        for (const QString &key : removed) s.remove(keyOf(group, key));
+        for (const auto &[key, v] : values) s.setValue(keyOf(group, key), v);
+    });
+}
+
+void setIniWriteStep(const std::function<void(const QString &path)> &step) { g_writeStep = step; }
+
+Write writeIniFile(const QString &path, int waitMs, const std::function<void(QSettings &)> &change)
+{
+    // QSettings waits for this lock without end; it is taken here with a
+    // bound, and the change is made on a copy of the file beside it (a
+    // QSettings on the file itself would wait for the lock held here), then
+    // put in place whole.
+    // Tried often: the lock's own wait sleeps longer and longer, and would
+    // let a wait run out while the writes of other programs come and go.
+    QLockFile lock(path + QStringLiteral(".lock"));
+    QElapsedTimer waited;
+    waited.start();
+    while (!lock.tryLock(0)) {
+        if (lock.error() != QLockFile::LockFailedError) return Write::Failed;
+        if (waited.elapsed() >= waitMs) return Write::Busy;
+        QThread::msleep(2);
+    }
+    if (g_writeStep) g_writeStep(path);
+    QFile file(path);
+    const bool existed = file.exists();
+    QByteArray bytes;
+    if (existed) {
+        // A file this account may not write is not replaced either.
+        if (!QFileInfo(path).isWritable() || !file.open(QIODevice::ReadOnly)) return Write::Failed;
+        bytes = file.readAll();
+        file.close();
+    }
+    QTemporaryFile copy(path + QStringLiteral(".XXXXXX"));
+    if (!copy.open() || copy.write(bytes) != bytes.size() || !copy.flush()) return Write::Failed;
+    copy.close();
+    {
+        QSettings s(copy.fileName(), QSettings::IniFormat);
+        change(s);
+        s.sync();
+        if (s.status() != QSettings::NoError) return Write::Failed;
+    }
+    QFile changed(copy.fileName());
+    if (!changed.open(QIODevice::ReadOnly)) return Write::Failed;
+    bytes = changed.readAll();
+    QSaveFile out(path);
+    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size()) return Write::Failed;
+    const QFileDevice::Permissions kept = existed ? file.permissions() : QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    if (!out.commit()) return Write::Failed;
+    QFile::setPermissions(path, kept);
+    return Write::Written;
 }
 } // namespace SettingsStore

@@ -6,6 +6,9 @@
 #include <QPair>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
+
+class QSettings;
 
 namespace SettingsStore {
 // The ini file in use; tests point it elsewhere.
@@ -13,12 +16,26 @@ QString filePath();
 void setFilePath(const QString &path);
 bool contains(const QString &group, const QString &key);
 QVariant value(const QString &group, const QString &key, const QVariant &def = {});
-// False when the file could not be written (a read-only file or folder).
+// How a write of an ini file ended: Busy when another program held the
+// file's write lock for the whole wait (stopped or hanging in its write).
+enum class Write { Written, Failed, Busy };
+// False when the file could not be written (a read-only file or folder,
+// or another program holding it past the wait).
 bool setValue(const QString &group, const QString &key, const QVariant &v);
 // Several keys of one group written (and `removed` removed) together, in
 // one write of the file. Only these keys change: keys another program
-// wrote meanwhile stay.
-bool setValues(const QString &group, const QList<QPair<QString, QVariant>> &values, const QStringList &removed = {});
+// wrote meanwhile stay. Waits for another program's write at most `waitMs`.
+Write setValues(const QString &group, const QList<QPair<QString, QVariant>> &values, const QStringList &removed = {},
+                int waitMs = 15000);
 // The keys of a group.
 QStringList keys(const QString &group);
+
+// Changes an ini file several programs write (this store's, a record beside
+// a book): the file is read, changed by `change` and written back whole
+// while this program holds its write lock ("<file>.lock", the lock every
+// writer of an ini file takes), waited for at most `waitMs`. A program
+// stopped in its write never holds the next one longer than that.
+Write writeIniFile(const QString &path, int waitMs, const std::function<void(QSettings &)> &change);
+// Called while the write lock of `path` is held (tests stop the program there).
+void setIniWriteStep(const std::function<void(const QString &path)> &step);
 } // namespace SettingsStore

@@ -30,6 +30,7 @@ struct MarkState {
     QStringList otherCopies; // the marks other copies of the program held last
     QString copy;          // this copy of the program ("" its file)
     QString host;          // the computer's name ("" the host name)
+    QString clonedFrom;    // the seat the settings name, found running: this computer is a clone of it
     int guardWaitMs = 15000;
     std::function<void(const char *)> step;
 };
@@ -59,10 +60,11 @@ QString seat()
 QString hashed(const QString &text) { return QString::fromLatin1(QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Sha1).toHex()); }
 QString seatKey() { return hashed(seat()); }
 // A seat stored by this computer under the name it had before: the same
-// machine and settings file, another host name.
+// machine and settings file, another host name, and no program of it running
+// (a computer cloned from one image signing in while the original runs).
 bool renamedSeat(const QString &stored)
 {
-    if (stored.isEmpty() || stored == seat()) return false;
+    if (stored.isEmpty() || stored == seat() || stored == state().clonedFrom) return false;
     const QString now = seat();
     return stored.section(QLatin1Char('|'), 1) == now.section(QLatin1Char('|'), 1) &&
            stored.section(QLatin1Char('|'), 0, 0) != now.section(QLatin1Char('|'), 0, 0);
@@ -124,18 +126,18 @@ void addNew(QStringList &to, const QStringList &marks)
 // Adds the marks to the settings and drops `dropped` (marks another seat
 // keeps). The settings are read again here, not taken from the start of
 // the claim: marks that programs of the seat kept meanwhile stay.
-bool keepLocally(const QStringList &marks, const QStringList &dropped = {})
+SettingsStore::Write keepLocally(const QStringList &marks, const QStringList &dropped = {})
 {
     QStringList kept = localMarks();
     for (const QString &m : dropped) kept.removeAll(m);
     addNew(kept, marks);
-    if (kept.isEmpty()) return true;
+    if (kept.isEmpty()) return SettingsStore::Write::Written;
     QList<QPair<QString, QVariant>> values{{kSeatKey, seat()}, {kMarksKey, kept}, {kOldKey, kept.first()}};
     const QString me = seatKey();
     for (const QString &m : kept) values.append({kMarkKeyPrefix + m, me});
     QStringList removed;
     for (const QString &m : dropped) removed << kMarkKeyPrefix + m;
-    return SettingsStore::setValues(kGroup, values, removed);
+    return SettingsStore::setValues(kGroup, values, removed, state().guardWaitMs);
 }
 
 // A mark held in every lock that can be used: Taken when a running program
@@ -202,10 +204,7 @@ struct Record {
     QString owner(const QString &mark)
     {
         const QString o = r.value(QStringLiteral("owners/") + mark).toString();
-        if (!o.isEmpty()) return o;
-        for (const Pending &p : std::as_const(pending))
-            if (p.c.taken == mark) return p.c.seat;
-        return {};
+        return o.isEmpty() ? waitingTaker(mark) : o;
     }
     QString hostOf(const QString &seatKey)
     {
@@ -234,14 +233,19 @@ struct Record {
 
     // Writes the claim: into the record with the guard (merging the claims
     // that wait beside it and clearing what killed writes left), beside it
-    // without. False when it could be written nowhere.
-    bool write(const Claim &c, bool guarded)
+    // without, or when another program held the record's write past the
+    // wait (`busy`). False when it could be written nowhere.
+    bool write(const Claim &c, bool guarded, int waitMs)
     {
         if (!guarded) return writePending(c);
-        for (const Pending &p : std::as_const(pending)) apply(p.c);
-        apply(c);
-        r.sync();
-        if (r.status() != QSettings::NoError) return writePending(c);
+        const SettingsStore::Write w = SettingsStore::writeIniFile(path, waitMs, [&](QSettings &to) {
+            QList<Claim> claims;
+            for (const Pending &p : std::as_const(pending)) claims << p.c;
+            claims << c;
+            merge(to, claims, c);
+        });
+        busy = w == SettingsStore::Write::Busy;
+        if (w != SettingsStore::Write::Written) return writePending(c);
         followPermissions(path, book);
         for (const Pending &p : std::as_const(pending)) {
             QFile f(p.file);
@@ -260,24 +264,41 @@ struct Record {
         return true;
     }
 
+    bool busy = false; // the record's write lock was held past the wait
+
 private:
     struct Pending {
         QString file;
         QByteArray bytes;
+        QDateTime written;
         Claim c;
     };
-    // "ini.XXXXXX" or "<key>.claim.XXXXXX": a temporary file of a write.
+    // The seat of the waiting claim that took the mark first ("" none).
+    QString waitingTaker(const QString &mark) const
+    {
+        const Pending *first = nullptr;
+        for (const Pending &p : pending)
+            if (p.c.taken == mark && (!first || p.written < first->written)) first = &p;
+        return first ? first->c.seat : QString();
+    }
+    // "ini.XXXXXX" or "<key>.claim.XXXXXX": a temporary file of a write;
+    // "ini.XXXXXX.lock" and "ini.XXXXXX.YYYYYY", of the copy a write of
+    // the record makes.
     static bool isLeftover(const QString &rest)
     {
+        if (rest.startsWith(QStringLiteral("ini."))) {
+            const QStringList parts = rest.mid(4).split(QLatin1Char('.'));
+            return parts.first().size() == 6 &&
+                   (parts.size() == 1 || (parts.size() == 2 && (parts[1] == QStringLiteral("lock") || parts[1].size() == 6)));
+        }
         const int dot = rest.lastIndexOf(QLatin1Char('.'));
-        const QString head = rest.left(dot);
-        return dot > 0 && rest.size() - dot - 1 == 6 && (head == QStringLiteral("ini") || head.endsWith(QStringLiteral(".claim")));
+        return dot > 0 && rest.size() - dot - 1 == 6 && rest.left(dot).endsWith(QStringLiteral(".claim"));
     }
     void readPending(const QString &file)
     {
         QFile f(file);
         if (!f.open(QIODevice::ReadOnly)) return;
-        Pending p{file, f.readAll(), {}};
+        Pending p{file, f.readAll(), QFileInfo(file).lastModified(), {}};
         const QJsonObject o = QJsonDocument::fromJson(p.bytes).object();
         p.c.seat = o.value(QStringLiteral("seat")).toString();
         if (p.c.seat.isEmpty()) return;
@@ -316,47 +337,57 @@ private:
         return false;
     }
     // The marks a seat kept under its former name become this seat's.
-    void takeOver(const QString &formerKey, const QString &key)
+    static void takeOver(QSettings &to, const QString &formerKey, const QString &key)
     {
         if (formerKey.isEmpty() || formerKey == key) return;
         const QString formerList = QStringLiteral("seats/") + formerKey;
-        const QStringList former = r.value(formerList).toStringList();
-        QStringList marks = r.value(QStringLiteral("seats/") + key).toStringList();
+        const QStringList former = to.value(formerList).toStringList();
+        QStringList marks = to.value(QStringLiteral("seats/") + key).toStringList();
         addNew(marks, former);
         for (const QString &m : former) {
-            const QString o = r.value(QStringLiteral("owners/") + m).toString();
-            if (o.isEmpty() || o == formerKey) r.setValue(QStringLiteral("owners/") + m, key);
+            const QString o = to.value(QStringLiteral("owners/") + m).toString();
+            if (o.isEmpty() || o == formerKey) to.setValue(QStringLiteral("owners/") + m, key);
         }
-        r.remove(formerList);
-        if (!marks.isEmpty()) r.setValue(QStringLiteral("seats/") + key, marks);
+        to.remove(formerList);
+        if (!marks.isEmpty()) to.setValue(QStringLiteral("seats/") + key, marks);
     }
     // True when a seat other than `key` lists the mark.
-    bool listedElsewhere(const QString &mark, const QString &key)
+    static bool listedElsewhere(QSettings &in, const QString &mark, const QString &key)
     {
-        r.beginGroup(QStringLiteral("seats"));
-        const QStringList seats = r.childKeys();
-        r.endGroup();
+        in.beginGroup(QStringLiteral("seats"));
+        const QStringList seats = in.childKeys();
+        in.endGroup();
         for (const QString &other : seats)
-            if (other != key && r.value(QStringLiteral("seats/") + other).toStringList().contains(mark)) return true;
+            if (other != key && in.value(QStringLiteral("seats/") + other).toStringList().contains(mark)) return true;
         return false;
     }
-    // The claim merged into the record: the seat's marks as recorded, with
-    // the claim's added and only those it dropped removed; a mark no seat
-    // keeps yet becomes this seat's when no other seat lists it or this
-    // program took it.
-    void apply(const Claim &c)
+    // The claims (those waiting, then this program's `own`) merged into the
+    // record: each seat's marks as recorded, with the claims' added and only
+    // those they dropped removed. A mark no seat keeps yet becomes the seat's
+    // whose claim took it (the first to, of those waiting), else the seat's
+    // that alone lists it: decided once every claim is in, whatever order
+    // the claims are read in.
+    void merge(QSettings &to, const QList<Claim> &claims, const Claim &own) const
     {
-        takeOver(c.former, c.seat);
-        const QString list = QStringLiteral("seats/") + c.seat;
-        QStringList marks = r.value(list).toStringList();
-        for (const QString &m : c.dropped) marks.removeAll(m);
-        addNew(marks, c.marks);
-        r.setValue(list, marks);
-        for (const QString &m : c.marks)
-            if (r.value(QStringLiteral("owners/") + m).toString().isEmpty() && (m == c.taken || !listedElsewhere(m, c.seat)))
-                r.setValue(QStringLiteral("owners/") + m, c.seat);
-        if (!c.host.isEmpty()) r.setValue(QStringLiteral("names/") + c.seat, c.host);
-        if (!c.copyMark.isEmpty()) r.setValue(QStringLiteral("copies/") + c.copy, c.copyMark);
+        for (const Claim &c : claims) {
+            takeOver(to, c.former, c.seat);
+            const QString list = QStringLiteral("seats/") + c.seat;
+            QStringList marks = to.value(list).toStringList();
+            for (const QString &m : c.dropped) marks.removeAll(m);
+            addNew(marks, c.marks);
+            to.setValue(list, marks);
+            if (!c.host.isEmpty()) to.setValue(QStringLiteral("names/") + c.seat, c.host);
+            if (!c.copyMark.isEmpty()) to.setValue(QStringLiteral("copies/") + c.copy, c.copyMark);
+        }
+        for (const Claim &c : claims)
+            for (const QString &m : c.marks) {
+                const QString key = QStringLiteral("owners/") + m;
+                if (!to.value(key).toString().isEmpty()) continue;
+                QString taker = waitingTaker(m);
+                if (taker.isEmpty() && own.taken == m) taker = own.seat;
+                if (!taker.isEmpty()) to.setValue(key, taker);
+                else if (!listedElsewhere(to, m, c.seat)) to.setValue(key, c.seat);
+            }
     }
 
     QString book, path;
@@ -395,6 +426,17 @@ QString markLockNotice(const QString &lockFile)
         .arg(QDir::toNativeSeparators(lockFile));
 }
 
+// A file another program signing in held past the wait: what it is, what
+// this program did instead.
+static QString busyNotice(const QString &what, const QString &file, int seconds, const QString &instead)
+{
+    return QStringLiteral("%1“%2”被另一个正在登录的程序占用，等待%3秒仍未释放（该程序可能已停止响应）。本程序未等它完成，%4"
+                          "如有程序停止响应，请将其关闭后重新启动。")
+        .arg(what, QDir::toNativeSeparators(file))
+        .arg(seconds)
+        .arg(instead);
+}
+
 QString markGuardBusyNotice(const QString &lockFile, int seconds, bool keptBesideBook, bool keptInSettings)
 {
     QString kept;
@@ -405,11 +447,15 @@ QString markGuardBusyNotice(const QString &lockFile, int seconds, bool keptBesid
                               "标记只保存在本机设置文件中；");
     else
         kept = QStringLiteral("已取得自己的工作站标记，但既无法另行记在帐套旁，也无法保存在本机设置文件中；");
-    return QStringLiteral("帐套旁的工作站标记锁文件“%1”被另一个正在登录的程序占用，等待%2秒仍未释放（该程序可能已停止响应）。"
-                          "本程序未等它完成，%3如有程序停止响应，请将其关闭后重新启动。")
-        .arg(QDir::toNativeSeparators(lockFile))
-        .arg(seconds)
-        .arg(kept);
+    return busyNotice(QStringLiteral("帐套旁的工作站标记锁文件"), lockFile, seconds, kept);
+}
+
+QString settingsBusyNotice(const QString &settingsFile, int seconds, bool keptBesideBook)
+{
+    return busyNotice(QStringLiteral("本机设置文件"), settingsFile, seconds,
+                      keptBesideBook ? QStringLiteral("本工作站的标记暂时保存在帐套旁，录入的单据商品不受影响；")
+                                     : QStringLiteral("本工作站的标记不能保存：程序重新启动后，本次录入而未保存的单据商品将无法找回。"
+                                                      "请在退出前保存或删除正在录入的单据；"));
 }
 
 QString seatLockPath() { return QFileInfo(SettingsStore::filePath()).absoluteFilePath() + QStringLiteral("-marks"); }
@@ -425,7 +471,15 @@ QString markKeptElsewhereNotice(const QString &host)
 void setProgramCopy(const QString &copy) { state().copy = copy; }
 void setSeatHost(const QString &host) { state().host = host; }
 void setMarkGuardWait(int ms) { state().guardWaitMs = ms; }
-void setMarkClaimStep(const std::function<void(const char *)> &f) { state().step = f; }
+void setMarkClaimStep(const std::function<void(const char *)> &f)
+{
+    state().step = f;
+    // Inside the writes of the record and of the settings, their write lock held.
+    SettingsStore::setIniWriteStep([](const QString &file) {
+        if (file == SettingsStore::filePath()) step("keeping");
+        else if (file.endsWith(QStringLiteral("-marks.ini"))) step("recording");
+    });
+}
 
 QString workstationMark()
 {
@@ -495,10 +549,33 @@ QString claimWorkstationMark(const QString &bookPath)
     // the record instead.
     std::optional<FileGuard> guard(std::in_place, lock, s.guardWaitMs, book);
     const bool guarded = guard->state() == FileClaim::Held;
-    const bool guardBusy = guard->state() == FileClaim::Taken; // told once it is known where the mark was kept
-    if (!guarded && !guardBusy) notices << markLockNotice(lock);
+    // A guard held past the wait is told once it is known where the mark
+    // was kept.
+    const bool guardBusy = guard->state() == FileClaim::Taken;
+    const int waited = (s.guardWaitMs + 999) / 1000;
+    // An account that may not write the book enters no lines in it, and
+    // makes no file beside it that the book's writers could not use.
+    const bool writer = mayMakeBeside(book);
+    if (!guarded && !guardBusy && writer) notices << markLockNotice(lock);
     Record rec(book);
     const QString me = seatKey();
+    // The settings name this computer under another name: renamed, or a
+    // computer cloned from the same image whose programs run now. Only the
+    // first takes over the marks of that name.
+    s.clonedFrom.clear();
+    const QString stored = SettingsStore::value(kGroup, kSeatKey).toString();
+    if (renamedSeat(stored)) {
+        QStringList its = rec.marksOf(hashed(stored));
+        addNew(its, SettingsStore::value(kGroup, kMarksKey).toStringList());
+        for (const QString &m : std::as_const(its)) {
+            const FileClaim c = claimFileSlot(lock, slotOf(m), book);
+            if (c == FileClaim::Held) releaseFileSlot(lock, slotOf(m));
+            if (c == FileClaim::Taken) {
+                s.clonedFrom = stored;
+                break;
+            }
+        }
+    }
     const QString former = formerSeatKey();
     // This seat's marks: the local settings' first, then those kept beside
     // the book (a settings file lost or replaced by a copy), then those kept
@@ -549,11 +626,14 @@ QString claimWorkstationMark(const QString &bookPath)
     const Claim claim{me, former, chosen, hostName(), copyKey(), copyMarkFree ? chosen : QString(), marks, dropped};
     // A lock file deleted or replaced meanwhile guards nothing: another
     // program may hold the guard of the new one.
-    const bool beside = rec.write(claim, guarded && guard->current());
+    const bool beside = writer && rec.write(claim, guarded && guard->current(), s.guardWaitMs);
     guard.reset();
     step("recorded");
-    const bool local = keepLocally(marks, dropped);
-    if (guardBusy) notices.prepend(markGuardBusyNotice(lock, (s.guardWaitMs + 999) / 1000, beside, local));
-    if (!local) notices << markNotKeptNotice(SettingsStore::filePath(), beside);
+    const SettingsStore::Write kept = keepLocally(marks, dropped);
+    const bool local = kept == SettingsStore::Write::Written;
+    if (guardBusy) notices.prepend(markGuardBusyNotice(lock, waited, beside, local));
+    if (rec.busy) notices << markGuardBusyNotice(markRecordPath(book) + QStringLiteral(".lock"), waited, beside, local);
+    if (kept == SettingsStore::Write::Busy) notices << settingsBusyNotice(SettingsStore::filePath(), waited, beside);
+    else if (kept == SettingsStore::Write::Failed) notices << markNotKeptNotice(SettingsStore::filePath(), beside);
     return notices.join(QStringLiteral("\n\n"));
 }

@@ -17,7 +17,11 @@
 // its time (another program stopped or slowed in the middle of its claim)
 // does not touch the record: it leaves its claim in a file of its own
 // beside it, which every reader counts and the next program with the guard
-// merges in. So no write of the record drops a mark it did not read. The
+// merges in. So no write of the record drops a mark it did not read; a mark
+// no seat keeps yet goes to the seat whose claim took it, whatever order the
+// waiting claims are merged in. A write of the record or of the settings
+// another program holds (stopped in the middle of it) is waited for a
+// while, then told, never without end. The
 // programs of one seat also hold their marks by a lock of their own beside
 // the settings (seatLockPath): where the lock beside the book cannot be
 // used, or was deleted or replaced while they run, they still never share
@@ -26,7 +30,9 @@
 // seat a fresh mark, and says where the lines entered under the old one
 // are. Two copies of the program sharing one settings file each take the
 // mark they held last, whatever order they start in. A computer renamed
-// keeps the marks of its former name.
+// keeps the marks of its former name; one cloned from the same image that
+// signs in while a program of the original runs is not the original
+// renamed, and draws a mark of its own.
 #include <QString>
 #include <functional>
 
@@ -48,6 +54,9 @@ QString markLockNotice(const QString &lockFile);
 // (`keptBesideBook`, a claim file the next program with the guard merges
 // in) and in the settings file (`keptInSettings`).
 QString markGuardBusyNotice(const QString &lockFile, int seconds, bool keptBesideBook = true, bool keptInSettings = true);
+// The notice of a settings file another program held in its write past the
+// wait (`keptBesideBook` as for markNotKeptNotice).
+QString settingsBusyNotice(const QString &settingsFile, int seconds, bool keptBesideBook);
 // The lock of this seat's programs, beside the settings file.
 QString seatLockPath();
 // The notice of marks the settings held that another seat keeps (`host`
