@@ -17,6 +17,9 @@
 #include "tests/support/programs.h"
 #include "base/settings_store.h"
 
+#include <QFile>
+#include <optional>
+
 namespace {
 
 class RedateTest : public SchemaDbTest {
@@ -316,6 +319,8 @@ protected:
     {
         setWorkstationMark(QStringLiteral("station-main"));
         setProgramCopy(QString());
+        setSeatHost(QString());
+        setMarkGuardWait(15000);
         SettingsStore::setFilePath(m_saved);
         SchemaDbTest::TearDown();
     }
@@ -373,6 +378,80 @@ TEST_F(IdleMarkTest, AnotherCopysLinesWaitForItsOwnStart)
     ASSERT_EQ(claimOn(book, settings, "till"), till.mark);
     EXPECT_EQ(ownUnsavedNo(xs, tillOwner()), "XS24063010001");
     EXPECT_EQ(ownUnsavedNo(xs), "XS24063010002");
+}
+
+// Two computers cloned from one image: one machine id, one copied settings
+// file (kept at the same place on each), names pc-x and pc-y. pc-y signing
+// in while pc-x runs is not pc-x renamed: it draws its own mark, its second
+// program never opens pc-x's line, and pc-x started again after a power cut
+// finds its own. The same with the guard of the record stalled (their
+// claims wait beside it), and started again in the other order.
+TEST_F(IdleMarkTest, AComputerClonedFromOneImageFindsOnlyItsOwnLines)
+{
+    const DocKind &xs = *docKind("XS");
+    const QString book = db().path();
+    setMarkGuardWait(300);
+    // Each computer's own settings file, put at the one path while it signs in.
+    const auto onComputer = [&](const QString &disk, const char *host) {
+        QFile::remove(settings);
+        if (QFile::exists(disk)) EXPECT_TRUE(QFile::copy(disk, settings));
+        setSeatHost(host);
+    };
+    const auto keep = [&](const QString &disk) {
+        QFile::remove(disk);
+        EXPECT_TRUE(QFile::copy(settings, disk));
+    };
+    const QString copied = QStringLiteral("设置文件是从该计算机复制的");
+    for (const bool stalled : {false, true}) {
+        SCOPED_TRACE(stalled ? "claims waiting" : "guard free");
+        execSql("delete from jxc_lsxssp");
+        const QString pcx = dir() + QStringLiteral("pc-x-%1.ini").arg(stalled), pcy = dir() + QStringLiteral("pc-y-%1.ini").arg(stalled);
+        onComputer(pcx, "pc-x");
+        Program x = startProgram(book, settings);
+        keep(pcx);
+        keep(pcy); // the image the clone was made from
+        line("XS24063010001", x.held);
+
+        std::optional<Program> guard;
+        if (stalled) guard = startStopping(book, dir() + QStringLiteral("till-%1/machine.ini").arg(stalled), "claimed");
+        onComputer(pcy, "pc-y");
+        Program y = startProgram(book, settings);
+        keep(pcy);
+        EXPECT_NE(y.held, x.held);
+        EXPECT_FALSE(y.mark.contains(copied)) << y.mark.toStdString();
+        line("XS24063010002", y.held);
+
+        stop(x); // a power cut on pc-x
+        // A second program on pc-y: none of pc-x's lines.
+        onComputer(pcy, "pc-y");
+        EXPECT_FALSE(claimOn(book, settings).contains(copied));
+        keep(pcy);
+        EXPECT_NE(workstationMark(), x.held);
+        EXPECT_EQ(ownUnsavedNo(xs), "");
+        // pc-x started again: its own mark and line, told nothing of a copy.
+        onComputer(pcx, "pc-x");
+        EXPECT_FALSE(claimOn(book, settings).contains(copied));
+        keep(pcx);
+        EXPECT_EQ(workstationMark(), x.held);
+        EXPECT_EQ(ownUnsavedNo(xs), "XS24063010001");
+        setWorkstationMark(QString());
+
+        if (guard) {
+            resume(*guard);
+            stop(*guard);
+        }
+        stop(y);
+        // Both started again, pc-y first.
+        onComputer(pcy, "pc-y");
+        EXPECT_EQ(claimOn(book, settings), y.held);
+        keep(pcy);
+        EXPECT_EQ(ownUnsavedNo(xs), "XS24063010002");
+        setWorkstationMark(QString());
+        onComputer(pcx, "pc-x");
+        EXPECT_EQ(claimOn(book, settings), x.held);
+        EXPECT_EQ(ownUnsavedNo(xs), "XS24063010001");
+        setWorkstationMark(QString());
+    }
 }
 
 } // namespace

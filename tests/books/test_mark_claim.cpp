@@ -4,6 +4,7 @@
 // written or was deleted, programs started at the same moment, a book
 // opened through a link, a computer renamed. The other programs are other
 // processes on the same book, driven step by step.
+#include "base/file_use.h"
 #include "base/settings_store.h"
 #include "books/line_owner.h"
 #include "books/mark_claim.h"
@@ -11,6 +12,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSet>
 #include <QSettings>
@@ -223,6 +225,55 @@ TEST_F(MarkClaimTest, AMarkCopiedToTwoSeatsIsKeptByTheFirst)
     EXPECT_NE(workstationMark(), "old-mark-0001");
 }
 
+// The same copied mark, both claims waiting beside the record (the guard
+// held by a program stopped in its claim): till-2 took the mark, till-1
+// found it taken and drew another. Whichever order the waiting claims are
+// merged in, the mark stays till-2's: started again, till-1 never takes it
+// and till-2 is told nothing.
+TEST_F(MarkClaimTest, AMergeGivesAMarkToTheClaimThatTookIt)
+{
+    setMarkGuardWait(300);
+    const QString other = dir.filePath("till2/machine.ini");
+    const QString claimPrefix = QFileInfo(book).fileName() + "-marks.";
+    for (const bool tookFirst : {true, false}) {
+        SCOPED_TRACE(tookFirst ? "the taker's claim merged first" : "the taker's claim merged last");
+        QFile::remove(markRecordPath(book));
+        for (const QString &f : {settings, other}) {
+            QFile::remove(f);
+            QSettings old(f, QSettings::IniFormat);
+            old.setValue("workstation/mark", "old-mark-0001");
+        }
+        Program guard = startStopping(book, dir.filePath("office/machine.ini"), "claimed");
+        // till-2 takes the mark and is held before it writes its claim, so
+        // that till-1 reads no claim taking it.
+        setSeatHost("till-2");
+        Program took = startStopping(book, other, "claimed");
+        setSeatHost("till-1");
+        Program drew = start(settings);
+        resume(took);
+        ASSERT_EQ(took.held, "old-mark-0001");
+        ASSERT_NE(drew.held, "old-mark-0001");
+        // The waiting claims named so that the taker's is read first or last.
+        for (const QFileInfo &f : QDir(dir.path()).entryInfoList({claimPrefix + "*.claim"}, QDir::Files)) {
+            const bool taker = fileHas(f.filePath(), "till-2");
+            const bool first = taker == tookFirst;
+            ASSERT_TRUE(QFile::rename(f.filePath(), dir.filePath(claimPrefix + (first ? "0000000000000000" : "ffffffffffffffff") + ".claim")));
+        }
+        resume(guard);
+        for (Program *p : {&guard, &took, &drew}) stop(*p);
+        ASSERT_EQ(QDir(dir.path()).entryList({claimPrefix + "*.claim"}, QDir::Files).size(), 2);
+
+        // till-1 signs in first and merges the waiting claims.
+        setSeatHost("till-1");
+        EXPECT_EQ(claim(settings), QStringLiteral("!") + markKeptElsewhereNotice("till-2"));
+        EXPECT_EQ(workstationMark(), drew.held);
+        setSeatHost("till-2");
+        EXPECT_EQ(claim(other), "old-mark-0001");
+        setSeatHost("till-1");
+        EXPECT_EQ(claim(settings), drew.held);
+    }
+}
+
 // Two copies of the program on one computer share the settings: each takes
 // the mark it held last, whatever order they start in.
 TEST_F(MarkClaimTest, TwoCopiesOfTheProgramStartedInTheOtherOrderKeepTheirMarks)
@@ -285,12 +336,12 @@ TEST_F(MarkClaimTest, NoWayRoundTheLockGoesUnsaid)
 TEST_F(MarkClaimTest, AClaimStoppedPastTheGuardsTurnLosesNoMark)
 {
     setMarkGuardWait(300);
-    for (const char *at : {"read", "claimed", "recorded"}) {
+    for (const char *at : {"read", "claimed", "recording", "recorded"}) {
         SCOPED_TRACE(at);
         const QString seatSettings = dir.filePath(QStringLiteral("seat-%1/machine.ini").arg(QLatin1String(at)));
         Program stopped = startStopping(book, seatSettings, at);
         std::vector<Program> programs = startPrograms(book, seatSettings, 8);
-        const bool guardHeld = QByteArray(at) == "read" || QByteArray(at) == "claimed";
+        const bool guardHeld = QByteArray(at) != "recorded";
         for (const Program &p : programs) {
             if (guardHeld) EXPECT_EQ(p.mark, QStringLiteral("!") + markGuardBusyNotice(markLockPath(book), 1));
             else EXPECT_EQ(p.mark, p.held);
@@ -397,6 +448,76 @@ TEST_F(MarkClaimTest, ProgramsOfTwoAccountsOnOneBookEachHoldTheirMarksApart)
     for (Program &p : till) stop(p);
 }
 
+// A program stopped inside its write of the settings, or of the record after
+// the lock beside the book was deleted (the next program takes the guard of
+// a new one): a program of the seat signing in meanwhile waits a while, says
+// so and keeps its mark beside the book; once the stopped one goes on, each
+// holds its own mark, and both are taken back, the settings lost or not.
+TEST_F(MarkClaimTest, AWriteStoppedHalfWayDelaysASignInByABoundedToldWait)
+{
+    setMarkGuardWait(300);
+    const struct {
+        const char *at;
+        bool lockDeleted;
+        QString told;
+    } cases[] = {
+        {"keeping", false, settingsBusyNotice(dir.filePath("seat-keeping/machine.ini"), 1, true)},
+        {"recording", true, markGuardBusyNotice(markRecordPath(book) + ".lock", 1)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.at);
+        const QString seatSettings = dir.filePath(QStringLiteral("seat-%1/machine.ini").arg(QLatin1String(c.at)));
+        Program stopped = startStopping(book, seatSettings, c.at);
+        if (c.lockDeleted) ASSERT_TRUE(QFile::remove(markLockPath(book)));
+        QElapsedTimer waited;
+        waited.start();
+        EXPECT_EQ(claim(seatSettings), QStringLiteral("!") + c.told);
+        EXPECT_LT(waited.elapsed(), 5000);
+        const QString mark = workstationMark();
+        setWorkstationMark(QString());
+        resume(stopped);
+        EXPECT_EQ(stopped.mark, stopped.held);
+        EXPECT_NE(stopped.held, mark);
+        stop(stopped);
+        const QSet<QString> marks{mark, stopped.held};
+        EXPECT_EQ(marksHeldBy(book, seatSettings, 2), marks);
+        QFile::remove(seatSettings);
+        EXPECT_EQ(marksHeldBy(book, seatSettings, 2), marks);
+    }
+}
+
+// An account that may not write the book (reading it only), and the
+// administrator, signing in before the book's owner: the files beside the
+// book are made by none but an account the owner can share them with, so
+// the owner signs in told nothing and keeps its mark recorded.
+TEST_F(MarkClaimTest, FilesBesideTheBookStayUsableByItsOwner)
+{
+    if (geteuid() != 0) GTEST_SKIP() << "needs two accounts";
+    ASSERT_EQ(chmod(QFile::encodeName(dir.path()).constData(), 0777), 0);
+    ASSERT_EQ(chown(QFile::encodeName(book).constData(), 65533, 65533), 0);
+    ASSERT_EQ(chmod(QFile::encodeName(book).constData(), 0644), 0);
+    const QStringList beside{markLockPath(book), markRecordPath(book), book + "-use"};
+    for (const char *first : {"reader", "administrator"}) {
+        SCOPED_TRACE(first);
+        for (const QString &f : beside) QFile::remove(f);
+        const QString firstSettings = dir.filePath(QStringLiteral("%1/machine.ini").arg(QLatin1String(first)));
+        Program before = QByteArray(first) == "reader" ? startProgram(book, firstSettings, QString(), [&] {
+            asAccount(65534)();
+            markFileInUse(book);
+        })
+                                                       : startProgram(book, firstSettings, QString(), [&] { markFileInUse(book); });
+        for (const QString &f : beside) {
+            struct stat st = {};
+            if (stat(QFile::encodeName(f).constData(), &st) == 0) EXPECT_EQ(st.st_uid, 65533u) << f.toStdString();
+        }
+        Program owner = startProgram(book, dir.filePath("owner/machine.ini"), QString(), asAccount(65533));
+        EXPECT_EQ(owner.mark, owner.held);
+        EXPECT_TRUE(fileHas(markRecordPath(book), owner.held));
+        stop(owner);
+        stop(before);
+    }
+}
+
 // The programs of one seat never share a mark, whatever becomes of the lock
 // beside the book while they run: deleted, replaced by another file, or one
 // no account can use.
@@ -456,6 +577,8 @@ TEST_F(MarkClaimTest, WhatAKilledWriteOfTheRecordLeftIsCleared)
         bool cleared;
     } cases[] = {
         {markRecordPath(book) + ".aB3xYz", 0, true},
+        {markRecordPath(book) + ".cD4eFg.lock", 0, true},
+        {markRecordPath(book) + ".cD4eFg.hI5jKl", 0, true},
         {markLockPath(book) + ".0123456789abcdef.claim.Qw8rTy", 3600, true},
         {markLockPath(book) + ".fedcba9876543210.claim.Zx7cVb", 0, false},
     };

@@ -190,20 +190,23 @@ TEST_F(WorkstationsTest, ABookInAFolderWhereNoLockCanBeTakenIsRefusedNamingTheFo
 // write the book, its sign-in and every write are refused naming the file;
 // the mark is tried again at each write, and once the file is mended the
 // write goes in, seen by the others. Where it cannot write the book (nor
-// make its journal beside it) nothing it does can be lost: it is not told.
+// make its journal beside it) nothing it does can be lost: it is not told,
+// and where the use mark file is missing it makes none (its own, the
+// book's writers could not use it).
 TEST_F(WorkstationsTest, AProgramThatCannotMarkItsUseOfABookItWritesIsRefusedUntilTheFileIsMended)
 {
     if (geteuid() != 0) GTEST_SKIP() << "needs two accounts";
     const uid_t owner = 65534, other = 65533;
     const struct {
         const char *what;
-        int folderMode, bookMode, useMode;
+        int folderMode, bookMode, useMode; // useMode 0: no use file
         bool told, seen;
     } cases[] = {
         {"use file the owner's alone", 0777, 0666, 0600, true, false},
         {"use file shared as the book", 0777, 0666, 0666, false, true},
         {"book the owner's to write", 0777, 0644, 0600, false, false},
         {"folder the owner's to write", 0755, 0666, 0600, false, false},
+        {"book the owner's to write, no use file", 0777, 0644, 0, false, false},
     };
     ASSERT_EQ(chmod(QFile::encodeName(dir()).constData(), 0755), 0);
     int n = 0;
@@ -215,9 +218,11 @@ TEST_F(WorkstationsTest, AProgramThatCannotMarkItsUseOfABookItWritesIsRefusedUnt
         ASSERT_EQ(chmod(QFile::encodeName(folder).constData(), mode_t(k.folderMode)), 0);
         ASSERT_EQ(chmod(QFile::encodeName(book).constData(), mode_t(k.bookMode)), 0);
         ASSERT_EQ(chmod(QFile::encodeName(use).constData(), mode_t(k.useMode)), 0);
+        if (k.useMode == 0) ASSERT_TRUE(QFile::remove(use));
         WorkstationProcess ws(book, other, [book] { return unmarkedBookUseRefusal(book); });
         const QString notice = ws.said(), first = ws.post();
         EXPECT_EQ(fileUsedByOtherProcess(book), k.seen);
+        if (k.useMode == 0) EXPECT_FALSE(QFile::exists(use));
         EXPECT_EQ(!notice.isEmpty(), k.told) << notice.toStdString();
         if (k.told) {
             EXPECT_EQ(notice, unmarkedFileUseRefusal(book));
