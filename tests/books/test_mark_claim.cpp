@@ -40,6 +40,15 @@ QSet<QString> marksHeldBy(const QString &book, const QString &settings, int n)
     return held;
 }
 
+// The programs of the seat started again take the marks back, and so with
+// the settings lost: the record beside the book alone gives them back.
+void expectTakenBack(const QString &book, const QString &settings, const QSet<QString> &marks)
+{
+    EXPECT_EQ(marksHeldBy(book, settings, int(marks.size())), marks);
+    QFile::remove(settings);
+    EXPECT_EQ(marksHeldBy(book, settings, int(marks.size())), marks);
+}
+
 // Runs the rest of a child program as another account (when the tests run
 // as root; otherwise as this one).
 std::function<void()> asAccount(uid_t uid)
@@ -357,10 +366,7 @@ TEST_F(MarkClaimTest, AClaimStoppedPastTheGuardsTurnLosesNoMark)
         EXPECT_EQ(marks.size(), 9);
         for (Program &p : programs) stop(p);
 
-        EXPECT_EQ(marksHeldBy(book, seatSettings, 9), marks);
-        // With the settings lost, the record beside the book alone gives them back.
-        QFile::remove(seatSettings);
-        EXPECT_EQ(marksHeldBy(book, seatSettings, 9), marks);
+        expectTakenBack(book, seatSettings, marks);
     }
 }
 
@@ -479,10 +485,7 @@ TEST_F(MarkClaimTest, AWriteStoppedHalfWayDelaysASignInByABoundedToldWait)
         EXPECT_EQ(stopped.mark, stopped.held);
         EXPECT_NE(stopped.held, mark);
         stop(stopped);
-        const QSet<QString> marks{mark, stopped.held};
-        EXPECT_EQ(marksHeldBy(book, seatSettings, 2), marks);
-        QFile::remove(seatSettings);
-        EXPECT_EQ(marksHeldBy(book, seatSettings, 2), marks);
+        expectTakenBack(book, seatSettings, {mark, stopped.held});
     }
 }
 
