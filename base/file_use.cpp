@@ -282,7 +282,7 @@ int openBeside(const QString &path, const QString &model)
 {
     const int create = mayMakeBeside(model) ? O_CREAT : 0;
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC | create, 0600);
-    if (fd >= 0) giveModelPermissions(fd, model);
+    if (fd >= 0 && !model.isEmpty()) giveModelPermissions(fd, model);
     return fd;
 }
 
