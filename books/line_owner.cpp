@@ -426,13 +426,13 @@ QString markLockNotice(const QString &lockFile)
         .arg(QDir::toNativeSeparators(lockFile));
 }
 
-// A file another program signing in held past the wait: what it is, what
-// this program did instead.
-static QString busyNotice(const QString &what, const QString &file, int seconds, const QString &instead)
+// A file another program held past the wait: what it is, who held it,
+// what this program did instead.
+static QString busyNotice(const QString &what, const QString &file, const QString &holder, int seconds, const QString &instead)
 {
-    return QStringLiteral("%1“%2”被另一个正在登录的程序占用，等待%3秒仍未释放（该程序可能已停止响应）。本程序未等它完成，%4"
+    return QStringLiteral("%1“%2”被%3占用，等待%4秒仍未释放（该程序可能已停止响应）。本程序未等它完成，%5"
                           "如有程序停止响应，请将其关闭后重新启动。")
-        .arg(what, QDir::toNativeSeparators(file))
+        .arg(what, QDir::toNativeSeparators(file), holder)
         .arg(seconds)
         .arg(instead);
 }
@@ -447,12 +447,12 @@ QString markGuardBusyNotice(const QString &lockFile, int seconds, bool keptBesid
                               "标记只保存在本机设置文件中；");
     else
         kept = QStringLiteral("已取得自己的工作站标记，但既无法另行记在帐套旁，也无法保存在本机设置文件中；");
-    return busyNotice(QStringLiteral("帐套旁的工作站标记锁文件"), lockFile, seconds, kept);
+    return busyNotice(QStringLiteral("帐套旁的工作站标记锁文件"), lockFile, QStringLiteral("另一个正在登录的程序"), seconds, kept);
 }
 
 QString settingsBusyNotice(const QString &settingsFile, int seconds, bool keptBesideBook)
 {
-    return busyNotice(QStringLiteral("本机设置文件"), settingsFile, seconds,
+    return busyNotice(QStringLiteral("本机设置文件"), settingsFile, QStringLiteral("另一个正在写入它的程序"), seconds,
                       keptBesideBook ? QStringLiteral("本工作站的标记暂时保存在帐套旁，录入的单据商品不受影响；")
                                      : QStringLiteral("本工作站的标记不能保存：程序重新启动后，本次录入而未保存的单据商品将无法找回。"
                                                       "请在退出前保存或删除正在录入的单据；"));
