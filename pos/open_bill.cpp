@@ -377,12 +377,13 @@ namespace {
 // not the operator's.
 QVector<BatchShare> panelShares(const QString &djh, const PanelInput &in)
 {
-    const ResultSet line = db().select(QStringLiteral("select ls_sl,g_zhxs,ifnull(t_phfp,0),ifnull(t_ph,''),ifnull(t_yxq,''),"
+    const ResultSet line = db().select(QStringLiteral("select ls_sl,%1,ifnull(t_phfp,0),ifnull(t_ph,''),ifnull(t_yxq,''),"
                                                       "ifnull(t_scrq,''),ifnull(t_mjph,'') from jxc_lsxssp where id=? and "
-                                                      "a_name=? and a_owner=?"),
+                                                      "a_name=? and a_owner=?")
+                                           .arg(billLineFactorSql()),
                                        {in.id, adminName, tillOwner()});
     if (in.ckSn.isEmpty() || line.isEmpty() || lineQty(line.num(0, 0)) == in.xsl) return {};
-    const double factor = line.num(0, 1) > 0 ? line.num(0, 1) : 1.0;
+    const double factor = line.num(0, 1);
     const BatchShare own{line.text(0, 3), line.text(0, 4), line.text(0, 5), line.text(0, 6), in.xsl};
     if (line.num(0, 2) != 0 || own.ph.trimmed().isEmpty())
         return allocateOutbound(in.gSn, in.ckSn, in.xsl, factor, {billTaking(djh, in.id)});
