@@ -176,13 +176,6 @@ QString SheetImport::cell(int row, const QString &field) const
     return col >= 0 ? Workbook::shownText(m_rows.value(row, col)) : QString();
 }
 
-QString SheetImport::rowText(int row, const QString &stored) const
-{
-    const QString text = listText(row, cell(row, nameField()), stored);
-    // A row that cannot be stored is named so the user finds it in the sheet.
-    return badCell(row).isEmpty() ? text : QStringLiteral("第%1行：").arg(row + 2) + text;
-}
-
 int SheetImport::fillList(bool ticked)
 {
     refuseWhileRunning();
@@ -204,8 +197,11 @@ int SheetImport::fillList(bool ticked)
     c.exec(QStringLiteral("delete from jxc_importdata where a_name=?"), {owner()});
     int count = 0;
     for (int r = 0; r < m_rows.rowCount(); ++r) {
-        if (cell(r, nameF).trimmed().isEmpty()) continue;
-        const QString text = rowText(r, {});
+        const QString name = cell(r, nameF);
+        if (name.trimmed().isEmpty()) continue;
+        // A row that cannot be stored is named so the user finds it in the sheet.
+        QString text = listText(r, name, {});
+        if (!badCell(r).isEmpty()) text = QStringLiteral("第%1行：").arg(r + 2) + text;
         QString status;
         if (!numberCaption.isEmpty())
             if (const QString given = cell(r, numberF).trimmed(); !given.isEmpty())
@@ -263,8 +259,10 @@ ImportCounts SheetImport::run()
                                    : importRow(c, row);
             if (out.imported()) rowTx.commit();
         }
-        // The list shows the number drawn for the row once it is stored, never before.
-        const QVariant shown = out.imported() && !out.number.isEmpty() ? QVariant(rowText(row, out.number)) : QVariant();
+        // The list shows the number drawn for the row once it is stored, never
+        // before (a stored row has no cell that cannot be stored).
+        const QVariant shown =
+            out.imported() && !out.number.isEmpty() ? QVariant(listText(row, cell(row, nameField()), out.number)) : QVariant();
         c.exec(QStringLiteral("update jxc_importdata set id_image=?,id_status=?,id_exceldata=coalesce(?,id_exceldata) where id=?"),
                {out.image, out.status, shown, id});
         if (out.imported()) ++counts.imported;

@@ -178,9 +178,6 @@ protected:
 
 private:
     void loadMapping();
-    // The list's text of sheet row `row` (listText, a row that cannot be
-    // stored named by its row number).
-    QString rowText(int row, const QString &stored) const;
     QStringList unsuppliedFields() const;
     void refuseWhileRunning() const;
     ResultSet m_rows;                 // the sheet read by openWorkbook
