@@ -42,7 +42,8 @@ Params values(const ProductEntry &e)
 bool isShelfMonthsText(const QString &text)
 {
     static const QRegularExpression digits(QStringLiteral("^[0-9]+(\\.0*)?$"));
-    return digits.match(text.trimmed()).hasMatch() && isShelfMonths(text.trimmed().toDouble());
+    const QString months = text.trimmed();
+    return digits.match(months).hasMatch() && months.toDouble() <= kMaxShelfMonths;
 }
 
 QString productEntryRefusal(const ProductEntry &e, qlonglong exceptId)

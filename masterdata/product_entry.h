@@ -24,9 +24,9 @@ struct ProductEntry {
 // A shelf life is a whole number of months up to kMaxShelfMonths.
 inline constexpr int kMaxShelfMonths = 9999;
 inline const QString kShelfMonthsRule = QStringLiteral("有效期(月)必须为0到9999之间的整数!");
-inline bool isShelfMonths(double months) { return months >= 0 && months <= kMaxShelfMonths && months == double(qint64(months)); }
 // A shelf life written out (a sheet's cell): a whole number of months in
-// plain digits, as the editor takes it ("6.0" too, never "1e2"), within the range.
+// plain digits, as the editor takes it ("6.0" too, never "1e2" or "-3"), up
+// to kMaxShelfMonths.
 bool isShelfMonthsText(const QString &text);
 
 inline const QString kClassRequired = QStringLiteral("类别名称必须填写！");
