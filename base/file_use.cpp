@@ -55,6 +55,13 @@ struct flock byteLock(short type, off_t at)
     return fl;
 }
 struct flock firstByteLock(short type) { return byteLock(type, kUseByte); }
+// True while `path` names the file open here (its device and inode): not
+// deleted nor replaced since it was opened.
+bool pathNames(const QByteArray &path, quint64 dev, quint64 ino)
+{
+    struct stat st = {};
+    return ::stat(path.constData(), &st) == 0 && quint64(st.st_dev) == dev && quint64(st.st_ino) == ino;
+}
 #endif
 #ifdef Q_OS_UNIX
 void giveModelPermissions(int fd, const QString &model);
@@ -113,9 +120,7 @@ enum class Refresh { Current, Retaken, OldHeldAlone, Unmarked };
 Refresh refreshMark(const QString &k, Mark &m)
 {
     if (m.fd >= 0) {
-        struct stat st = {};
-        if (::stat(m.usePath.constData(), &st) == 0 && quint64(st.st_dev) == m.dev && quint64(st.st_ino) == m.ino)
-            return Refresh::Current;
+        if (pathNames(m.usePath, m.dev, m.ino)) return Refresh::Current;
         if (gateHeldHere(k)) return Refresh::Current;
         if (heldAloneElsewhere(m.fd)) return Refresh::OldHeldAlone;
         ::close(m.fd); // this process's locks on the old file go with it
@@ -389,9 +394,9 @@ bool FileGuard::current() const
     if (m_state != FileClaim::Held) return false;
     if (m_key.isEmpty()) return true; // rides on an outer guard
     auto it = claimFiles().constFind(m_key);
-    struct stat held = {}, named = {};
+    struct stat held = {};
     return it != claimFiles().constEnd() && ::fstat(it->fd, &held) == 0 &&
-           ::stat(QFile::encodeName(m_key).constData(), &named) == 0 && held.st_dev == named.st_dev && held.st_ino == named.st_ino;
+           pathNames(QFile::encodeName(m_key), quint64(held.st_dev), quint64(held.st_ino));
 #else
     return m_state == FileClaim::Held;
 #endif
@@ -612,8 +617,7 @@ bool soleFileWriteStillHeld(const QString &path)
     const QString k = gateKey(path);
     const auto m = marks().constFind(k);
     if (soleFileWriteHoldsHere(path) == 0 || m == marks().constEnd() || m->fd < 0) return true;
-    struct stat st = {};
-    return ::stat(m->usePath.constData(), &st) == 0 && quint64(st.st_dev) == m->dev && quint64(st.st_ino) == m->ino;
+    return pathNames(m->usePath, m->dev, m->ino);
 #else
     Q_UNUSED(path);
     return true;
