@@ -61,6 +61,8 @@ Write setValues(const QString &group, const QList<QPair<QString, QVariant>> &val
     });
 }
 
+QString writeLockPath(const QString &path) { return path + QStringLiteral(".lock"); }
+
 void setIniWriteStep(const std::function<void(const QString &path)> &step) { g_writeStep = step; }
 
 Write writeIniFile(const QString &path, int waitMs, const std::function<void(QSettings &)> &change)
@@ -71,7 +73,7 @@ Write writeIniFile(const QString &path, int waitMs, const std::function<void(QSe
     // put in place whole.
     // Tried often: the lock's own wait sleeps longer and longer, and would
     // let a wait run out while the writes of other programs come and go.
-    QLockFile lock(path + QStringLiteral(".lock"));
+    QLockFile lock(writeLockPath(path));
     QElapsedTimer waited;
     waited.start();
     while (!lock.tryLock(0)) {

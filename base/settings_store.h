@@ -36,6 +36,8 @@ QStringList keys(const QString &group);
 // writer of an ini file takes), waited for at most `waitMs`. A program
 // stopped in its write never holds the next one longer than that.
 Write writeIniFile(const QString &path, int waitMs, const std::function<void(QSettings &)> &change);
+// The write lock of an ini file: "<file>.lock".
+QString writeLockPath(const QString &path);
 // Called while the write lock of `path` is held (tests stop the program there).
 void setIniWriteStep(const std::function<void(const QString &path)> &step);
 } // namespace SettingsStore

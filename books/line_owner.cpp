@@ -632,7 +632,7 @@ QString claimWorkstationMark(const QString &bookPath)
     const SettingsStore::Write kept = keepLocally(marks, dropped);
     const bool local = kept == SettingsStore::Write::Written;
     if (guardBusy) notices.prepend(markGuardBusyNotice(lock, waited, beside, local));
-    if (rec.busy) notices << markGuardBusyNotice(markRecordPath(book) + QStringLiteral(".lock"), waited, beside, local);
+    if (rec.busy) notices << markGuardBusyNotice(SettingsStore::writeLockPath(markRecordPath(book)), waited, beside, local);
     if (kept == SettingsStore::Write::Busy) notices << settingsBusyNotice(SettingsStore::filePath(), waited, beside);
     else if (kept == SettingsStore::Write::Failed) notices << markNotKeptNotice(SettingsStore::filePath(), beside);
     return notices.join(QStringLiteral("\n\n"));
