@@ -151,7 +151,7 @@ bool markFileInUse(const QString &path)
     const bool known = marks().contains(k);
     Mark &m = marks()[k];
     if (!known) {
-        m.usePath = QFile::encodeName(k + QStringLiteral("-use"));
+        m.usePath = QFile::encodeName(fileUseMarkPath(k));
         // A read-only folder, or an account that may not write the file and
         // finds no mark file (it makes none the file's writers could not
         // use): nobody can be warned, the file still opens. A mark file
