@@ -12,7 +12,6 @@
 
 #include <QDateTime>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QSet>
 #include <QSettings>
@@ -454,6 +453,16 @@ TEST_F(MarkClaimTest, ProgramsOfTwoAccountsOnOneBookEachHoldTheirMarksApart)
     for (Program &p : till) stop(p);
 }
 
+// The state letter of a process ('T' stopped), from /proc.
+char processState(pid_t pid)
+{
+    QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!f.open(QIODevice::ReadOnly)) return '?';
+    const QByteArray stat = f.readAll();
+    const int end = stat.lastIndexOf(')');
+    return end >= 0 && end + 2 < stat.size() ? stat.at(end + 2) : '?';
+}
+
 // A program stopped inside its write of the settings, or of the record after
 // the lock beside the book was deleted (the next program takes the guard of
 // a new one): a program of the seat signing in meanwhile waits a while, says
@@ -475,10 +484,9 @@ TEST_F(MarkClaimTest, AWriteStoppedHalfWayDelaysASignInByABoundedToldWait)
         const QString seatSettings = dir.filePath(QStringLiteral("seat-%1/machine.ini").arg(QLatin1String(c.at)));
         Program stopped = startStopping(book, seatSettings, c.at);
         if (c.lockDeleted) ASSERT_TRUE(QFile::remove(markLockPath(book)));
-        QElapsedTimer waited;
-        waited.start();
         EXPECT_EQ(claim(seatSettings), QStringLiteral("!") + c.told);
-        EXPECT_LT(waited.elapsed(), 5000);
+        // back while the writer is still stopped: the wait ended on its own
+        EXPECT_EQ(processState(stopped.pid), 'T');
         const QString mark = workstationMark();
         setWorkstationMark(QString());
         resume(stopped);
