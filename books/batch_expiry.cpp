@@ -1,6 +1,7 @@
 #include "books/batch_expiry.h"
 #include "base/clock.h"
 #include "base/money_shares.h"
+#include "base/numbers.h"
 #include "base/prompter.h"
 #include "base/refusal.h"
 #include "base/text_safe.h"
@@ -289,6 +290,16 @@ void partRowMoney(const RowMoney &m, const QVector<qint64> &rows, const QVector<
     const int places = linePlaces();
     QVector<QVector<double>> parts;
     for (double v : m.values) parts << sharesOf(v, weights, places);
+    // A balanced line's parts stay balanced: each part's tax is its total
+    // less its amount, the parts' taxes still adding up to the line's.
+    const auto at = [&](const char *suffix) {
+        for (int c = 0; c < m.cols.size(); ++c)
+            if (m.cols[c].endsWith(QLatin1Char('_') + QLatin1String(suffix))) return c;
+        return -1;
+    };
+    if (const int je = at("je"), tax = at("taxje"), zje = at("zje");
+        je >= 0 && tax >= 0 && zje >= 0 && std::fabs(roundN(m.values[zje] - m.values[je] - m.values[tax], places)) < 1e-9)
+        for (int i = 0; i < rows.size(); ++i) parts[tax][i] = roundN(parts[zje][i] - parts[je][i], 8);
     const QString sets = m.cols.join(QStringLiteral("=?,")) + QStringLiteral("=?");
     for (int i = 0; i < rows.size(); ++i) {
         Params ps;

@@ -134,3 +134,37 @@ TEST_F(BatchProposalTest, LineBatchTextsKeepTheStoredBatch)
     EXPECT_EQ(stocklines::batchStock("G1", "W1", odd, "2026-12-01", "2024-01-05", "M-1/2"), 0);
     EXPECT_EQ(stocklines::batchStock("G1", "W2", odd, "2026-12", "2024-01-05", "M-1/2"), 0);
 }
+
+// A line parted over its batches: each column's parts add up to what the
+// line held, and a balanced line's parts stay balanced (tax = total less
+// the amount before tax), whatever cents the parts round to.
+TEST_F(BatchProposalTest, APartedLineKeepsItsTotalsAndItsTax)
+{
+    struct Case {
+        const char *what;
+        double je, taxje, zje;
+        QVector<double> weights;
+    };
+    const Case cases[] = {
+        {"thirds", 10, 1.3, 11.3, {1, 1, 1}},
+        {"pieces of a dozen", 100, 13, 113, {5, 5, 2}},
+        {"sevenths", 10, 0.6, 10.6, {2, 2, 3}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        execSql("delete from jxc_lsxssp");
+        QVector<qint64> rows;
+        for (double w : c.weights) {
+            execSql("insert into jxc_lsxssp (gl_djh,g_sn,ls_sl,ls_je,ls_taxje,ls_zje) values ('XS1','G1',?,?,?,?)",
+                    {w, c.je, c.taxje, c.zje});
+            rows << queryScalar("select max(id) from jxc_lsxssp").toLongLong();
+        }
+        partRowMoney(rowMoney("jxc_lsxssp", "ls", rows[0]), rows, c.weights);
+        const ResultSet s = openSelect("select sum(ls_je),sum(ls_taxje),sum(ls_zje),"
+                                       "sum(abs(ls_je+ls_taxje-ls_zje)>1e-9) from jxc_lsxssp");
+        EXPECT_NEAR(s.num(0, 0), c.je, 1e-9);
+        EXPECT_NEAR(s.num(0, 1), c.taxje, 1e-9);
+        EXPECT_NEAR(s.num(0, 2), c.zje, 1e-9);
+        EXPECT_EQ(s.num(0, 3), 0) << "parts whose tax is not their total less their amount";
+    }
+}
