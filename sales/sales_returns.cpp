@@ -730,19 +730,21 @@ void capToSaleLines(const LineTable &t, bool cart, const OwnLines &w, const QStr
         return;
     }
     const QString P = t.prefix + QLatin1Char('_');
-    QVector<double> paid;
+    QVector<double> paid, paidBeforeTax;
     double all = 0;
     for (const qint64 id : parts) {
         priceFromSaleLine(t, id, entryCount(docNo), false, partScales.value(id));
-        paid << queryScalar(QStringLiteral("select ifnull(%1zje,0) from %2 where id=?").arg(P, t.table), {id}).toDouble();
+        const ResultSet a = openSelect(QStringLiteral("select ifnull(%1zje,0),ifnull(%1je,0) from %2 where id=?").arg(P, t.table), {id});
+        paid << a.num(0, 0);
+        paidBeforeTax << a.num(0, 1);
         all += paid.last();
     }
     if (typed + 0.000001 >= roundN(all, 8) || all <= 0.000001) return;
     const QVector<double> shares = sharesOf(typed, paid, isTrue(csZjews) ? linePlaces() : 8);
     for (int i = 0; i < parts.size(); ++i) {
         const double k = paid[i] > 0.000001 ? shares[i] / paid[i] : 0.0;
-        const double je =
-            roundN(queryScalar(QStringLiteral("select ifnull(%1je,0) from %2 where id=?").arg(P, t.table), {parts[i]}).toDouble() * k, 8);
+        // The amount before tax follows, at the places the line keeps.
+        const double je = lineRound(roundN(paidBeforeTax[i] * k, 8));
         execSql(QStringLiteral("update %1 set %2dj=round(%2dj*?,8),%2taxdj=round(%2taxdj*?,8),%2je=?,%2zje=?,%2taxje=? where id=?")
                     .arg(t.table, P),
                 {k, k, je, shares[i], roundN(shares[i] - je, 8), parts[i]});

@@ -755,20 +755,32 @@ TEST_F(SaleLineLeft, AWholeReturnPaysBackWhatWasPaidForTheLinesItKeeps)
 // pieces each sale line gave, each at what was paid for them (28.66 +
 // 66.88 = 95.54, not 28.65 + 66.85 at the rounded piece price 9.55); a box
 // typed below that parts what was typed in that proportion (90: 27 + 63).
+// Sold with 13% tax and amounts kept at the money places, each part's
+// amount before tax is kept at them too.
 TEST_F(SaleLineLeft, ABoxEditedBackOverTheSaleLinesItsPiecesLeftGivesWhatWasPaid)
 {
     boxesOverTwoBatches();
     params({{"cs_cbjs", "2"}});
     const struct {
         double typed;
+        bool taxed;
         const char *back;
-    } cases[] = {{950, "A0 3 28.66\nA1 7 66.88"}, {95.54, "A0 3 28.66\nA1 7 66.88"}, {90, "A0 3 27.00\nA1 7 63.00"}};
+    } cases[] = {{950, false, "A0 3 28.66\nA1 7 66.88"},
+                 {95.54, false, "A0 3 28.66\nA1 7 66.88"},
+                 {90, false, "A0 3 27.00\nA1 7 63.00"},
+                 {90, true, "A0 3 27.00\nA1 7 63.00"}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.typed);
+        params({{"cs_zjews", c.taxed ? "1" : "0"}});
         const QString s = soldInUnits(S3, {{"台", 1, 3, 28.66, "A0"}, {"台", 1, 7, 66.88, "A1"}});
+        if (c.taxed) execSql("update jxc_lsxssp set ls_tax=13,ls_je=round(ls_zje/1.13,2) where gl_djh=?", {s});
         editedBox(c.typed, "A0");
         EXPECT_EQ(rowsText(openSelect("select t_ph||' '||ts_zsl||' '||printf('%.2f',ts_zje) from jxc_tempspxf2 order by t_ph")),
                   c.back);
+        if (c.taxed)
+            EXPECT_EQ(rowsText(openSelect("select printf('%.4f',ts_je)||' '||printf('%.4f',ts_taxje) from jxc_tempspxf2 "
+                                          "order by t_ph")),
+                      "23.8900 3.1100\n55.7600 7.2400");
         EXPECT_EQ(text("select group_concat(distinct gl_djh2) from jxc_tempspxf2"), s);
         execSql("delete from jxc_tempspxf2");
         execSql("delete from jxc_lsxssp where gl_djh=?", {s});
