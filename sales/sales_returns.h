@@ -103,9 +103,10 @@ struct ScanContext {
     bool noDuplicates = false;
 };
 // A line of quantity 1 taking back a sale line of the customer that has
-// the scanned unit left whole (books/sale_line_left.h lineForUnit: a line
-// of that unit first), under its batch, else over the batches bought; at
-// what was paid for it on the sale line it names, or at the customer's
+// the scanned unit left whole (books/sale_line_left.h linesForUnit: a line
+// of that unit first), under its batch, else its pieces from the sale
+// lines that sold them, each under its batch, else over the batches
+// bought; at what was paid for it on the sale line it names, or at the customer's
 // price (the unit's for a unit barcode) and cs_tax where it names none; the
 // cost at the date. With cs_xt only a product sold to the customer from
 // the warehouse.
