@@ -699,8 +699,8 @@ namespace {
 // the row (`typed`, its amount with tax) came to that much or more, else
 // the row's amount parted over them in that proportion (sharesOf), so
 // that they add up to it.
-void capToSaleLines(const LineTable &t, bool cart, const OwnLines &w, const QString &docNo, const QVector<qint64> &parts = {},
-                    double typed = 0)
+void capToSaleLines(const LineTable &t, bool cart, const OwnLines &w, const QString &docNo, const QVector<qint64> &parts,
+                    double typed)
 {
     const QString cond = cart ? cart::own(QStringLiteral("x")) : w.cond;
     const Params ps = cart ? cart::ownParams() : Params(w.params);
