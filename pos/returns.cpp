@@ -19,6 +19,7 @@
 #include "ui/date_ranges.h"
 
 #include <QDate>
+#include <QHash>
 #include <algorithm>
 #include <cmath>
 
@@ -287,15 +288,15 @@ double refundLeft(const QString &saleNo)
 QString refundDue(const QString &thDjh, const QString &saleNo, const QString &fkws)
 {
     const double left = refundLeft(saleNo);
+    // What the return takes back of each of the sale's lines, read once.
+    QHash<qint64, double> back;
+    const ResultSet taken = openSelect(QStringLiteral("select idck,sum(th_zsl) from jxc_xsthsp where gl_djh=? and gl_djh2=? and ") +
+                                           mine() + QStringLiteral(" group by idck"),
+                                       Params{thDjh, saleNo} + mineParams());
+    for (int r = 0; r < taken.rowCount(); ++r) back.insert(taken.value(r, 0).toLongLong(), taken.num(r, 1));
     bool all = true;
     for (const saleleft::SaleLine &l : saleleft::saleLines(saleNo, {})) {
-        if (l.left() <= kEps) continue;
-        const double back = queryScalar(QStringLiteral("select ifnull(sum(th_zsl),0) from jxc_xsthsp where gl_djh=? and "
-                                                       "gl_djh2=? and idck=? and ") +
-                                             mine(),
-                                         Params{thDjh, saleNo, l.id2} + mineParams())
-                                .toDouble();
-        if (back + kEps < l.left()) {
+        if (l.left() > kEps && back.value(l.id2) + kEps < l.left()) {
             all = false;
             break;
         }
