@@ -19,6 +19,10 @@ inline constexpr int kLockWaitMs = 60000;
 // the observer must not touch the database. Returns the one set before.
 using LockWaitObserver = std::function<void(qint64 waitedMs)>;
 LockWaitObserver setLockWaitObserver(LockWaitObserver observer);
+// Tells the observer of a wait for another workstation that is no
+// statement's (a work waiting to hold a book alone while others save):
+// `waitedMs` since it began, about every 100 ms.
+void tellLockWait(qint64 waitedMs);
 
 // The longest wait for a lock of this connection since it was opened, in ms.
 qint64 longestLockWaitMs(const Connection &c);

@@ -381,6 +381,11 @@ LockWaitObserver setLockWaitObserver(LockWaitObserver observer)
     return old;
 }
 
+void tellLockWait(qint64 waitedMs)
+{
+    if (const LockWaitObserver &o = lockWaitObserver()) o(waitedMs);
+}
+
 qint64 longestLockWaitMs(const Connection &c)
 {
     QMutexLocker lock(&waitStates().mutex);

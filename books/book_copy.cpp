@@ -326,6 +326,18 @@ void makeBeside(OwnedFile &f, const QString &bookPath)
     throw BookCopyError(QStringLiteral("无法建立文件 ") + base);
 }
 
+// makeBeside where this account may make a file there: false (nothing
+// made) where it may not, or the folder takes no file.
+bool madeBeside(OwnedFile &f, const QString &bookPath)
+{
+    try {
+        makeBeside(f, bookPath);
+        return true;
+    } catch (const BookCopyError &) {
+        return false;
+    }
+}
+
 // The temporary copies beside a book that a backup or restore killed
 // half-way left, except those another one holds.
 void removeStaleCopies(const QString &bookPath)
@@ -490,8 +502,9 @@ void copyInto(const QString &folder, sqlite3 *src, sqlite3 *dst, const CopyProgr
 // drive), runs from that file and holds nobody up; no progress is told
 // while the book is held. With no `beside` (a book in a folder nobody may
 // write to, so nobody writes it), or where the book's disk has no room for
-// the copy and the other workstations' writes, the copy goes straight to
-// the backup folder. Returns the file written.
+// the copy and the other workstations' writes, or where this account may
+// not make a file there, the copy goes straight to the backup folder.
+// Returns the file written.
 QString backupFrom(sqlite3 *src, const QString &target, const CopyProgress &progress, const QString &beside)
 {
     const QFileInfo ti(target);
@@ -534,10 +547,9 @@ QString backupFrom(sqlite3 *src, const QString &target, const CopyProgress &prog
             Handle nearDb;
             Handle dst;
             openCopy(dst, part.path, true);
-            if (!near) {
+            if (!near || !madeBeside(nearFile, beside)) {
                 copyInto(targetFolder, src, dst.db, progress);
             } else {
-                makeBeside(nearFile, beside);
                 openCopy(nearDb, nearFile.path, false);
                 copyInto(bookFolder, src, nearDb.db, {});
                 copyInto(targetFolder, nearDb.db, dst.db, progress);
@@ -577,6 +589,31 @@ void writeMark(sqlite3 *db, const QString &mark)
     if (rc != SQLITE_DONE) throw BookCopyError(QString::fromUtf8(sqlite3_errmsg(db)));
 }
 
+// What a restore whose write into the book open on `dst` failed (`reason`)
+// tells, once the book is as it was. A write SQLite could not finish (the
+// disk filled meanwhile) leaves the book's old pages in the journal beside
+// it, played back only by the next reader: a user who deleted that large
+// file first would keep half a restore. Here the journal is played back and
+// the book checked (whole, without the restore's `mark`) before anything is
+// told; where that cannot be done, the words say what to do.
+QString afterFailedWrite(sqlite3 *dst, const QString &bookPath, const QString &mark, const QString &reason)
+{
+    const bool full = reason == QString::fromUtf8(sqlite3_errstr(SQLITE_FULL));
+    const QString folder = QFileInfo(bookPath).absolutePath();
+    // the first read plays the journal back
+    bool asItWas = checkHandle(dst).isEmpty() && !QFileInfo::exists(bookPath + QStringLiteral("-journal"));
+    if (asItWas) {
+        try {
+            asItWas = columnRaw(dst, kBookWorkMarkSql).value(0) != mark;
+        } catch (const BookCopyError &) { // a book from before the marks
+        }
+    }
+    if (!asItWas) return (full ? noRoomText(folder, false) : reason) + QLatin1Char(' ') + unfinishedWriteText(bookPath);
+    if (!full) return reason;
+    return QStringLiteral("文件夹“%1”所在磁盘空间不足，帐套数据仍是恢复之前的数据，没有改变。请清理磁盘后再试！")
+        .arg(QDir::toNativeSeparators(folder));
+}
+
 // A restore of the backup open on `src` onto the book at `targetPath`
 // (open on `dst`; none: a file nobody can open, which the restored book
 // replaces whole). The backup is first copied beside the book and given the
@@ -592,10 +629,8 @@ void restoreFrom(sqlite3 *src, sqlite3 *dst, const QString &targetPath, const QS
     // A book held alone whose use mark file went meanwhile may have been
     // written by workstations that took a new one: nothing is replaced.
     const auto stillHeld = [&] {
-        if (!soleFileWriteStillHeld(targetPath))
-            throw BookCopyError(QStringLiteral("帐套旁的使用标记文件“%1”在恢复期间被删除或替换，其他工作站可能已经保存了数据，"
-                                               "帐套没有恢复，请重新恢复！")
-                                    .arg(QDir::toNativeSeparators(fileUseMarkPath(targetPath))));
+        if (const QString lost = lostBookHoldRefusal(targetPath, BookWork::Restore); !lost.isEmpty())
+            throw BookCopyError(lost);
     };
     try {
         removeStaleCopies(targetPath);
@@ -611,7 +646,15 @@ void restoreFrom(sqlite3 *src, sqlite3 *dst, const QString &targetPath, const QS
         copyInto(folder, src, copy.db, halfOf(progress, 0), false);
         writeMark(copy.db, note.mark());
         if (dst) {
-            namingFolderWhenFull(folder, false, [&] { copyPages(copy.db, dst, halfOf(progress, 50), stillHeld); });
+            try {
+                copyPages(copy.db, dst, halfOf(progress, 50), stillHeld);
+            } catch (const BookCopyError &e) {
+                // the room the copy took goes first: the undo may need it
+                sqlite3_close_v2(copy.db);
+                copy.db = nullptr;
+                tmp.drop();
+                throw BookCopyError(afterFailedWrite(dst, targetPath, note.mark(), e.reason()));
+            }
         } else {
             const QString bad = checkHandle(copy.db);
             if (!bad.isEmpty()) throw BookCopyError(bad);

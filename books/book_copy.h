@@ -69,9 +69,10 @@ bool isDamagedBookFile(const QString &path);
 // replaces a file of that name nor takes the name another running backup
 // writes, it is named "<name>(2).DAT", "(3)" and so on instead. The copy
 // beside the book is made only where the book's folder keeps room for it
-// and for the other workstations' writes (else the copy goes straight to the
-// target); a target folder without room is refused before anything is
-// written, naming the folder. Returns the file written.
+// and for the other workstations' writes and this account may make a file
+// there (else the copy goes straight to the target); a target folder without
+// room is refused before anything is written, naming the folder. Returns the
+// file written.
 QString backupBook(Connection &source, const QString &target, const CopyProgress &progress = {});
 // The same from a database file no connection of this program has open
 // (straight to the target when its folder takes no file).
@@ -85,9 +86,11 @@ void removeLeftoverCopies(const QString &bookPath);
 // was. `from` must pass checkBookFile (else BookCopyError(restoreSourceRefusal)).
 // The copy it makes beside the book first is refused, before anything is
 // written, where the book's disk has no room for it and for the book's
-// journal, naming the folder. A book held alone (SoleBookWork) whose use
-// mark file was deleted or replaced meanwhile is not replaced: workstations
-// that took a new one may have written it.
+// journal, naming the folder; a write into the book that fails all the
+// same (another program filled the disk meanwhile) is undone and the book
+// checked before the failure is told, saying so. A book held alone
+// (SoleBookWork) whose use mark file was deleted or replaced meanwhile is not
+// replaced: workstations that took a new one may have written it.
 // The one write carries the restore's mark; a note beside the book tells a
 // restore killed part-way (books/book_work.h). `note`: the note of a restore
 // that began before this copy (its safety copy), which its caller takes

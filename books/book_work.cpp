@@ -1,16 +1,19 @@
 #include "books/book_work.h"
 #include "base/clock.h"
 #include "base/file_use.h"
+#include "base/lock_wait.h"
 #include "base/sql_conn.h"
 #include "books/schema.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSaveFile>
 #include <QSet>
 #include <QStringList>
 #include <QThread>
 #include <QUuid>
+#include <algorithm>
 #include <exception>
 
 namespace {
@@ -86,12 +89,29 @@ QString runningWorkText(const QString &bookPath)
 // How long a work that is asked waits for the writes under way elsewhere:
 // postings are short, a wait this long means a workstation keeps writing.
 int soleWaitMs = 15000;
+
+// Holds the book alone as claimSoleFileWrite does, waiting up to
+// soleWaitMs for the writes under way elsewhere; the wait is told as a wait
+// for another workstation's lock (base/lock_wait.h), so that the screen
+// shows it.
+FileClaim claimTellingTheWait(const QString &bookPath)
+{
+    constexpr qint64 kTellEveryMs = 100;
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        const qint64 left = soleWaitMs - waited.elapsed();
+        const FileClaim c = claimSoleFileWrite(bookPath, int(std::clamp<qint64>(left, 0, kTellEveryMs)));
+        if (c != FileClaim::Taken || left <= kTellEveryMs || soleFileWriteByOtherProcess(bookPath)) return c;
+        tellLockWait(waited.elapsed());
+    }
+}
 } // namespace
 
 SoleBookWork::SoleBookWork(const QString &bookPath, BookWork work, const QString &what) : m_path(bookPath)
 {
     installBookWorkRefusal();
-    const FileClaim c = claimSoleFileWrite(bookPath, soleWaitMs);
+    const FileClaim c = claimTellingTheWait(bookPath);
     if (c == FileClaim::Taken) {
         m_path.clear();
         if (soleFileWriteByOtherProcess(bookPath)) throw SqlError::busy(soleFileWriteRefusal(bookPath));
@@ -132,6 +152,14 @@ SoleBookWork::~SoleBookWork()
             QFile::remove(notePath);
     }
     if (!m_path.isEmpty()) releaseSoleFileWrite(m_path);
+}
+
+QString lostBookHoldRefusal(const QString &bookPath, BookWork work)
+{
+    if (soleFileWriteStillHeld(bookPath)) return {};
+    const QString verb = work == BookWork::Restore ? QStringLiteral("恢复") : QStringLiteral("结算");
+    return QStringLiteral("帐套旁的使用标记文件“%1”在%2期间被删除或替换，其他工作站可能已经保存了数据，帐套没有%2，请重新%2！")
+        .arg(QDir::toNativeSeparators(fileUseMarkPath(bookPath)), verb);
 }
 
 void installBookWorkRefusal() { setSoleFileWriteRefusal(&runningWorkText); }

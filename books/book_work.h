@@ -68,9 +68,18 @@ private:
     std::optional<BookWorkNote> m_note;
 };
 
+// What a work is told whose hold went with the use mark file beside the
+// book (deleted or replaced since the hold began): workstations that took a
+// new one may have written the book meanwhile, so the work is not done. ""
+// while the hold stands (soleFileWriteStillHeld of base/file_use.h). Asked
+// before the work's first copy of the book and before its commit.
+QString lostBookHoldRefusal(const QString &bookPath, BookWork work);
+
 // How long a work that is asked waits for the writes under way on other
 // workstations (15 s): past it the work is refused, saying that another
-// workstation's save is under way. Tests shorten it.
+// workstation's save is under way. The wait is told as a wait for another
+// workstation's lock (base/lock_wait.h), so that the screen shows it.
+// Tests shorten it.
 void setBookWorkWait(int ms);
 
 // "<file>-work"

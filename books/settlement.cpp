@@ -153,6 +153,13 @@ void keepLastRows(const QString &table, const QString &date, const QString &grou
             {d, d, d});
 }
 
+// Refuses the settlement whose hold went with the use mark file.
+void requireHold()
+{
+    if (const QString lost = lostBookHoldRefusal(db().path(), BookWork::Settlement); !lost.isEmpty())
+        throw SqlError::error(lost);
+}
+
 } // namespace
 
 namespace {
@@ -193,6 +200,18 @@ void settleBooks(const QString &date, const std::function<void(const QString &)>
         throw;
     }
     note.done();
+}
+
+void settleBooksAfterBackup(const QString &date, const std::function<void(const QString &)> &backedUp,
+                            const std::function<void(const QString &)> &stage)
+{
+    // No other workstation writes the book from the backup until the
+    // settlement is done.
+    const SoleBookWork sole(db().path(), BookWork::Settlement, date);
+    requireHold();
+    const QString file = backupBook(db(), settlementBackupPath());
+    if (backedUp) backedUp(file);
+    settleBooks(date, stage);
 }
 
 namespace {
@@ -262,6 +281,9 @@ void settleInOneWrite(const QString &date, const QString &d, const QString &mark
     execSql(QStringLiteral("delete from jxc_nj where nj_sl=0 and nj_ds=0"));
     execSql(QLatin1String(kWriteBookWorkMarkSql), {mark});
     step(QStringLiteral("提交"));
+    // Nobody else writes from here (the transaction holds the book): a hold
+    // still standing now stood throughout.
+    requireHold();
     tx.commit();
 }
 } // namespace

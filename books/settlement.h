@@ -25,5 +25,15 @@ bool settledOnOrAfter(const QString &date);
 // (SqlError, isBusy), with kAccountSetInUseMessage while another process has
 // the set open.
 void settleBooks(const QString &date, const std::function<void(const QString &)> &stage = {});
+// The settlement as the settlement window runs it: the book held alone (as
+// settleBooks holds it) from before its backup to settlementBackupPath()
+// until it is settled. `backedUp` is told the backup's file before the
+// settlement begins. A backup that fails is thrown as BookCopyError
+// (books/book_copy.h), the settlement's refusals and failures as SqlError;
+// either leaves the book as it was. A hold that went with the use mark file
+// meanwhile (lostBookHoldRefusal of books/book_work.h) is refused before the
+// backup, and by settleBooks before its commit.
+void settleBooksAfterBackup(const QString &date, const std::function<void(const QString &)> &backedUp,
+                            const std::function<void(const QString &)> &stage = {});
 // The backup taken before a settlement: <program folder><ztName>(数据结算)<stamp>.DAT.
 QString settlementBackupPath();

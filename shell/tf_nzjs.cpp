@@ -2,7 +2,6 @@
 #include "ui/date_box.h"
 #include "base/clock.h"
 #include "books/book_copy.h"
-#include "books/book_work.h"
 #include "books/data_module.h"
 #include "books/formats.h"
 #include "books/settlement.h"
@@ -17,7 +16,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <optional>
 
 namespace
 {
@@ -121,19 +119,6 @@ void TF_Nzjs::FormActivate()
 
 void TF_Nzjs::FormClose() { qNzjs().close(); }
 
-bool TF_Nzjs::backup()
-{
-    QString target = settlementBackupPath();
-    try {
-        target = backupBook(db(), target);
-    } catch (const BookCopyError &e) {
-        Msg::info(kBackupFailedPrefix + e.reason());
-        return false;
-    }
-    Msg::info(QStringLiteral("备份成功！备份文件保存在：") + target);
-    return true;
-}
-
 void TF_Nzjs::btn_OKClick()
 {
     const QString date = dateCg->date().toString(kDateFormat);
@@ -143,33 +128,23 @@ void TF_Nzjs::btn_OKClick()
                     QStringLiteral("您确定要进行数据结算吗！")))
         return;
     btn_OK->setEnabled(false);
-    // No other workstation writes the book from the backup until the
-    // settlement is done.
-    std::optional<SoleBookWork> sole;
     try {
-        sole.emplace(db().path(), BookWork::Settlement, date);
-    } catch (const SqlError &e) {
-        Msg::info(QStringLiteral("数据结算失败，数据未作任何修改：") + e.message());
+        settleBooksAfterBackup(
+            date, [](const QString &file) { Msg::info(QStringLiteral("备份成功！备份文件保存在：") + file); },
+            [this](const QString &stage) {
+                lblStage->setText(QStringLiteral("正在结算：") + stage);
+                lblStage->repaint();
+            });
+    } catch (const BookCopyError &e) {
+        Msg::info(kBackupFailedPrefix + e.reason());
         btn_OK->setEnabled(true);
         return;
-    }
-    if (!backup()) {
-        btn_OK->setEnabled(true);
-        return;
-    }
-    try {
-        settleBooks(date, [this](const QString &stage) {
-            lblStage->setText(QStringLiteral("正在结算：") + stage);
-            lblStage->repaint();
-        });
     } catch (const SqlError &e) {
-        sole.reset();
         lblStage->clear();
         Msg::info(QStringLiteral("数据结算失败，数据未作任何修改：") + e.message());
         btn_OK->setEnabled(true);
         return;
     }
-    sole.reset(); // done: the others may sign in and write again
     lblStage->clear();
     openSettlements();
     Msg::info(QStringLiteral("结算完成！"));

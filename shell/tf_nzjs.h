@@ -18,8 +18,6 @@ public:
     void btn_OKClick();
     void btnDeleClick();
     void btnExportClick();
-    // The backup before anything changes; false (message shown) when it failed.
-    bool backup();
 
     QDateEdit *dateCg;
     QLabel *lblHint, *lblStage;

@@ -14,11 +14,26 @@ QPointer<QLabel> g_notice;
 
 QWidget *hostWindow()
 {
-    if (QWidget *w = QApplication::activeModalWidget()) return w;
-    if (QWidget *w = QApplication::activeWindow()) return w;
+    // a box answered just before the wait is still the active window until
+    // events run again, although it is gone from the screen
+    for (QWidget *w : {QApplication::activeModalWidget(), QApplication::activeWindow()})
+        if (w && w->isVisible()) return w;
     for (QWidget *w : QApplication::topLevelWidgets())
         if (w->isVisible() && !w->isHidden() && w->windowType() != Qt::ToolTip) return w;
     return nullptr;
+}
+
+// The program's windows painted as they stand now: what a box answered just
+// before the wait covered, or what another program's window uncovers
+// meanwhile, would else keep the old picture until the wait ends.
+void repaintWindows()
+{
+    static bool painting = false;
+    if (painting) return; // a wait told from a paint
+    painting = true;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->isVisible()) w->repaint();
+    painting = false;
 }
 
 void showWait(qint64 waitedMs)
@@ -44,8 +59,8 @@ void showWait(qint64 waitedMs)
     g_notice->move((host->width() - g_notice->width()) / 2, (host->height() - g_notice->height()) / 2);
     g_notice->raise();
     g_notice->show();
-    // Painted now: the wait holds the event loop.
-    g_notice->repaint();
+    // Painted now, with the windows: the wait holds the event loop.
+    repaintWindows();
 }
 } // namespace
 

@@ -28,6 +28,7 @@
 #include <sqlite3.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -190,6 +191,41 @@ private:
     pid_t m_pid = -1;
 };
 
+// A small disk of its own (tmpfs) at `path`, gone at the end; needs root
+// (mounted() false where it cannot be had).
+class SmallDisk
+{
+public:
+    SmallDisk(const QString &path, const char *size) : m_path(QFile::encodeName(path))
+    {
+        QDir().mkpath(path);
+        m_mounted = ::mount("tmpfs", m_path.constData(), "tmpfs", 0, size) == 0;
+    }
+    ~SmallDisk()
+    {
+        if (m_mounted) ::umount2(m_path.constData(), MNT_DETACH);
+    }
+    bool mounted() const { return m_mounted; }
+
+private:
+    QByteArray m_path;
+    bool m_mounted = false;
+};
+
+// Takes the room of the disk of `file`'s folder but `left` bytes, as
+// another program writing there would.
+void fillDisk(const QString &file, qint64 left)
+{
+    struct statvfs vs = {};
+    ASSERT_EQ(::statvfs(QFile::encodeName(QFileInfo(file).absolutePath()).constData(), &vs), 0);
+    const qint64 take = qint64(vs.f_bavail) * qint64(vs.f_frsize) - left;
+    ASSERT_GT(take, 0);
+    const int fd = ::open(QFile::encodeName(file).constData(), O_RDWR | O_CREAT, 0600);
+    ASSERT_GE(fd, 0);
+    EXPECT_EQ(::posix_fallocate(fd, 0, take), 0);
+    ::close(fd);
+}
+
 void say(int fd, const QString &line)
 {
     const QByteArray b = (line + QLatin1Char('\n')).toUtf8();
@@ -206,6 +242,16 @@ QSet<int> postsIn(const QString &file)
     for (int i = 0; i < rs.rowCount(); ++i) out.insert(rs.text(i, 0).toInt());
     c.close();
     return out;
+}
+
+// The mark of the last restore or settlement committed to a book file.
+QString markOf(const QString &file)
+{
+    Connection c(QStringLiteral("peek mark"));
+    c.open(file, false);
+    const QString m = c.scalar(QLatin1String(kBookWorkMarkSql));
+    c.close();
+    return m;
 }
 
 // A workstation's five posts on one sign-in, 20 ms apart, each a transaction
@@ -553,6 +599,51 @@ TEST_F(BookCopyTest, TheCopyBesideTheBookHasTheBooksPermissions)
     EXPECT_EQ(besideCopies(), QStringList());
 }
 
+// A book this account may write in a folder it may not (another account's):
+// no copy can be made beside the book, so the backup copies straight into
+// its own folder, as where the book's disk has no room, from the open book
+// and from its file.
+TEST_F(BookCopyTest, ABackupOfABookInAFolderThisAccountCannotWriteCopiesStraightToItsFolder)
+{
+    if (geteuid() != 0) GTEST_SKIP() << "needs two accounts";
+    const QString folder = dir() + "theirs/", out = dir() + "out/";
+    QDir().mkpath(folder);
+    QDir().mkpath(out);
+    const QString book = backupBook(db(), folder + "book.mdb");
+    ASSERT_EQ(chmod(QFile::encodeName(dir()).constData(), 0755), 0);
+    ASSERT_EQ(chmod(QFile::encodeName(folder).constData(), 0755), 0);
+    ASSERT_EQ(chmod(QFile::encodeName(book).constData(), 0666), 0);
+    ASSERT_EQ(chmod(QFile::encodeName(out).constData(), 0777), 0);
+    const struct {
+        const char *what;
+        std::function<QString(const QString &)> backup;
+    } cases[] = {
+        {"the open book",
+         [book](const QString &target) {
+             Connection c(QStringLiteral("other account"));
+             c.open(book, false);
+             return backupBook(c, target);
+         }},
+        {"its file", [book](const QString &target) { return backupBookFile(book, target); }},
+    };
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.what);
+        const QString target = out + QString::fromUtf8(k.what) + ".DAT";
+        const QStringList told = Child([&](int o) {
+                                     if (setgid(65534) != 0 || setuid(65534) != 0) return 3;
+                                     try {
+                                         say(o, QStringLiteral("made ") + k.backup(target));
+                                     } catch (const std::exception &e) {
+                                         say(o, QString::fromUtf8(e.what()));
+                                     }
+                                     return 0;
+                                 }).finish();
+        EXPECT_EQ(told, QStringList{"made " + target});
+        EXPECT_EQ(checkBookFile(target), "");
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden).filter("-copy"), QStringList());
+    }
+}
+
 TEST_F(BookCopyTest, RestoreOfTheSetInUseMakesASafetyCopyFirst)
 {
     execSql("insert into jxc_goods (g_sn,g_name) values ('G1','甲')");
@@ -732,6 +823,7 @@ TEST_F(BookCopyTest, AWorkOnOneAccountsWorkstationStopsAnotherAccountsWrites)
             // the other account opens the book first: refused, as it cannot
             // mark its use, and refused the work, which it could not hold alone
             const QSet<int> before = postsIn(book);
+            const QString markBefore = markOf(book);
             const QStringList early = Child([&](int out) {
                                           as(other);
                                           db().open(book, false);
@@ -793,11 +885,15 @@ TEST_F(BookCopyTest, AWorkOnOneAccountsWorkstationStopsAnotherAccountsWrites)
             const QStringList lines = a.finish() + b.finish() + c.finish();
             ASSERT_EQ(done.size(), 1);
             QString safety;
-            if (tamper == Deleted && QByteArray(k.what) == "restore") {
-                // posts went into the book meanwhile: it is not restored
-                EXPECT_TRUE(done[0].startsWith("failed 数据恢复失败：帐套旁的使用标记文件“" + QDir::toNativeSeparators(use)) &&
-                            done[0].contains("帐套没有恢复"))
+            if (tamper == Deleted) {
+                // posts went into the book meanwhile: it is neither restored nor settled
+                const bool restore = QByteArray(k.what) == "restore";
+                EXPECT_TRUE(done[0].startsWith(QStringLiteral("failed %1帐套旁的使用标记文件“%2”在%3期间被删除或替换")
+                                                   .arg(restore ? "数据恢复失败：" : "", QDir::toNativeSeparators(use),
+                                                        restore ? "恢复" : "结算")) &&
+                            done[0].contains(restore ? "帐套没有恢复" : "帐套没有结算"))
                     << done[0].toStdString();
+                EXPECT_EQ(markOf(book), markBefore);
             } else {
                 ASSERT_TRUE(done[0].startsWith("safety ")) << done[0].toStdString();
                 safety = done[0].mid(7);
@@ -907,6 +1003,55 @@ TEST_F(BookCopyTest, ASettlementUnderTheWindowsHoldIsNotRefusedForAWorkstationTh
     EXPECT_FALSE(QFile::exists(bookWorkNotePath(book)));
 }
 
+// The settlement as its window runs it, whose hold went with the use mark
+// file before its backup (deleted while the window held the book): another
+// workstation started after that posts, told saved, seen by nobody; the
+// settlement is refused in its words before its backup, and the book is not
+// settled. While the hold stands the backup holds every post and the book
+// is settled.
+TEST_F(BookCopyTest, ASettlementWhoseHoldWentBeforeItsBackupIsRefused)
+{
+    adminName = QStringLiteral("admin");
+    execSql("create table posts (n integer)");
+    const QString book = db().path(), use = fileUseMarkPath(book);
+    const auto posts = [book](int base) {
+        return Child([book, base](int out) {
+                   Connection c(QStringLiteral("ws"));
+                   c.open(book, false);
+                   int i = 1;
+                   postFive(c, base, i, out);
+                   return 0;
+               })
+            .finish();
+    };
+    const auto settlementBackups = [this] { return QDir(exeDir()).entryList({"*(数据结算)*"}, QDir::Files); };
+    {
+        const SoleBookWork window(book, BookWork::Settlement, QStringLiteral("2024-01-31"));
+        ASSERT_TRUE(QFile::remove(use));
+        EXPECT_EQ(posts(100).filter("saved ").size(), 5);
+        bool backedUp = false;
+        try {
+            settleBooksAfterBackup("2024-01-31", [&](const QString &) { backedUp = true; });
+            ADD_FAILURE() << "settled";
+        } catch (const SqlError &e) {
+            EXPECT_EQ(e.message(), QStringLiteral("帐套旁的使用标记文件“%1”在结算期间被删除或替换，其他工作站可能已经保存了数据，"
+                                                  "帐套没有结算，请重新结算！")
+                                       .arg(QDir::toNativeSeparators(use)));
+        }
+        EXPECT_FALSE(backedUp);
+    }
+    EXPECT_EQ(settlementBackups(), QStringList());
+    EXPECT_EQ(queryScalar(QLatin1String(kBookWorkMarkSql)), "");
+    EXPECT_EQ(postsIn(book).size(), 5);
+
+    EXPECT_EQ(posts(200).filter("saved ").size(), 5);
+    QString backup;
+    settleBooksAfterBackup("2024-01-31", [&](const QString &file) { backup = file; });
+    EXPECT_EQ(settlementBackups(), QStringList{QFileInfo(backup).fileName()});
+    EXPECT_EQ(postsIn(backup).size(), 10);
+    EXPECT_NE(queryScalar(QLatin1String(kBookWorkMarkSql)), "");
+}
+
 // Backups of one book into one folder, started in the same second or in
 // different ones, some killed part-way: each one told done has a whole book
 // of its own, none is told another's file or fails for another, and the
@@ -972,13 +1117,8 @@ TEST_F(BookCopyTest, BackupsIntoOneFolderAtOnceEachWriteAFileOfTheirOwn)
 TEST_F(BookCopyTest, ABookDiskWithoutRoomForACopyBesideItFailsNoOtherWriteAndRefusesARestore)
 {
     const QString small = dir() + "small/";
-    QDir().mkpath(small);
-    if (::mount("tmpfs", QFile::encodeName(small).constData(), "tmpfs", 0, "size=16m") != 0)
-        GTEST_SKIP() << "no small disk can be mounted here";
-    struct Unmount {
-        QByteArray path;
-        ~Unmount() { ::umount2(path.constData(), MNT_DETACH); }
-    } unmount{QFile::encodeName(small)};
+    const SmallDisk disk(small, "size=16m");
+    if (!disk.mounted()) GTEST_SKIP() << "no small disk can be mounted here";
     const QString bookPath = backupBook(db(), small + "book.mdb");
     Connection c(QStringLiteral("small book"));
     c.open(bookPath, false);
@@ -1034,6 +1174,75 @@ TEST_F(BookCopyTest, ABookDiskWithoutRoomForACopyBesideItFailsNoOtherWriteAndRef
     EXPECT_EQ(readFile(whole), "damaged");
     EXPECT_EQ(filesIn(small), QStringList({"book.mdb", "book.mdb-use", "whole.mdb"}));
     c.close();
+}
+
+// Room enough at the restore's check, but another program fills the disk
+// while the restore writes the book: the restore is told failed and the
+// book as it was, and it is (the write undone and checked before the words
+// are told): neither a journal nor a copy is left beside the book that a
+// user could delete to keep half a restore, into the open book or onto its
+// file.
+TEST_F(BookCopyTest, ARestoreThatRunsOutOfRoomWritingTheBookLeavesItAsItWas)
+{
+    const QString small = dir() + "small/";
+    const SmallDisk disk(small, "size=40m");
+    if (!disk.mounted()) GTEST_SKIP() << "no small disk can be mounted here";
+    execSql("create table filler (b blob)");
+    for (int i = 0; i < 6; ++i) execSql("insert into filler values (randomblob(1000000))");
+    backupBook(db(), dir() + "book.DAT");
+    for (int i = 0; i < 6; ++i) execSql("insert into filler values (randomblob(1000000))");
+    backupBook(db(), dir() + "bigger.DAT");
+    const QString book = small + "book.mdb", filler = small + "other program";
+    std::optional<Connection> open;
+    const struct {
+        const char *what;
+        std::function<void(const CopyProgress &)> restore;
+    } cases[] = {
+        {"into the open book", [&](const CopyProgress &p) { restoreBookInto(*open, dir() + "bigger.DAT", p); }},
+        {"onto its file", [&](const CopyProgress &p) { restoreBookFile(book, dir() + "bigger.DAT", p); }},
+    };
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.what);
+        for (const QString &f : QDir(small).entryList(QDir::Files | QDir::Hidden)) QFile::remove(small + f);
+        ASSERT_TRUE(QFile::copy(dir() + "book.DAT", book));
+        const QByteArray before = hashOf(book);
+        const qint64 bookBytes = QFileInfo(book).size();
+        if (QByteArray(k.what) == "into the open book") {
+            open.emplace(QStringLiteral("small book"));
+            open->open(book, false);
+            // as a book larger than the program's cache: pages go to the file as they are copied
+            open->exec(QStringLiteral("pragma cache_size=-1000"));
+        }
+        bool filled = false;
+        QString told;
+        try {
+            // the journal of the book's pages fits, the restored book's growth not
+            k.restore([&](int p) {
+                if (p > 50 && !filled) {
+                    filled = true;
+                    fillDisk(filler, bookBytes + (512 << 10));
+                }
+            });
+            ADD_FAILURE() << "restored on a full disk";
+        } catch (const BookCopyError &e) {
+            told = e.reason();
+        }
+        EXPECT_TRUE(filled);
+        EXPECT_EQ(told, QStringLiteral("文件夹“%1”所在磁盘空间不足，帐套数据仍是恢复之前的数据，没有改变。请清理磁盘后再试！")
+                            .arg(QDir::toNativeSeparators(QFileInfo(small).absolutePath())));
+        // as the user finds it, the disk still full
+        EXPECT_EQ(QDir(small).entryList(QDir::Files | QDir::Hidden).filter("book.mdb-"),
+                  open ? QStringList{"book.mdb-use"} : QStringList())
+            << QFileInfo(book + "-journal").size() << " bytes of journal";
+        EXPECT_EQ(hashOf(book), before);
+        if (open) {
+            EXPECT_EQ(open->scalar("select count(*) from filler"), "6");
+            open.reset();
+        }
+        QFile::remove(filler);
+        EXPECT_EQ(checkBookFile(book), "");
+        EXPECT_EQ(countIn(book, "filler"), "6");
+    }
 }
 
 TEST_F(BookCopyTest, BackupNamesAndTheirPattern)
