@@ -423,13 +423,17 @@ ScanResult scanBarcode(const ScanContext &c, const QString &code, Prompter &prom
                               .toLongLong();
         if (id) {
             const int N = linePlaces(), P = unitPlaces();
-            // Every amount from the quantity the line will have (ls_sl+1).
-            execSql(QStringLiteral("update jxc_lsxssp set ls_je=%1,ls_taxje=%2,ls_zje=%3,ls_zcb=%4,ls_zsl=ls_zsl+g_zhxs%5,"
+            // Every amount from the quantity the line will have (ls_sl+1);
+            // its pieces by the line's factor as a sale's lines read it (a
+            // line that lost its factor counts its base quantity over its
+            // quantity).
+            execSql(QStringLiteral("update jxc_lsxssp set ls_je=%1,ls_taxje=%2,ls_zje=%3,ls_zcb=%4,ls_zsl=(ls_sl+1)*%6%5,"
                                    "ls_sl=ls_sl+1 where id=?")
                         .arg(r9(QStringLiteral("round(ls_dj*ls_dzl+0.000000001,%1)*(ls_sl+1)").arg(P), N),
                              r9(QStringLiteral("round((ls_taxdj-ls_dj)*ls_dzl+0.000000001,%1)*(ls_sl+1)").arg(P), N),
                              r9(QStringLiteral("round(ls_taxdj*ls_dzl+0.000000001,%1)*(ls_sl+1)").arg(P), N),
-                             lineCostSql(QStringLiteral("ls_sl+1"), QStringLiteral("ls_cbj")), spckOn() ? QString() : QStringLiteral(",ls_cksl=ls_cksl+1")),
+                             lineCostSql(QStringLiteral("ls_sl+1"), QStringLiteral("ls_cbj")), spckOn() ? QString() : QStringLiteral(",ls_cksl=ls_cksl+1"),
+                             lineFactorSql(xs())),
                     {id});
             tx.commit();
             r.clearBox = true;

@@ -2258,3 +2258,59 @@ TEST_F(OutboundBatchesTest, ALineWithoutItsFactorLeavesAsItsPieces)
         }
     }
 }
+
+// With repeated scans adding up (cs_possk), a line that lost its factor (0,
+// empty or none) counts the piece scanned again by the factor rule of the
+// sale's lines, on the sales form as at the till: two pieces of 20.00 on
+// one line, two leave A0.
+TEST_F(OutboundBatchesTest, ARepeatedScanOfALineWithoutItsFactorAddsAPiece)
+{
+    const QString today = "2024-06-30";
+    csPossk = "1";
+    struct Road {
+        const char *name;
+        std::function<std::pair<QString, qint64>()> scan; // the number and the line scanned
+        std::function<QString(const QString &)> post;     // the number posted
+    };
+    QString posted;
+    const Road roads[] = {
+        {"sales form",
+         [&] {
+             const sale::ScanResult r = sale::scanBarcode({"XS24063010001", today, W1, CUS, "默认员工"}, "6900001", ask);
+             EXPECT_EQ(r.message, "");
+             return std::pair{r.docNo, r.lineId};
+         },
+         [&](const QString &no) {
+             posted = no;
+             return postSale(no, today);
+         }},
+        {"till",
+         [&] {
+             pos::Till t{"XS24063010001", W1, {}, {}};
+             const qint64 id = pos::addLine(t, pos::lookupGoods("6900001", W1).rows, 0);
+             return std::pair{t.djh, id};
+         },
+         [&](const QString &no) { return refusalOf([&] { posted = payAtTill(no); }); }},
+    };
+    for (const Road &road : roads) {
+        for (const QVariant &factor : {QVariant(0), QVariant(QString()), QVariant()}) {
+            SCOPED_TRACE(std::string(road.name) + ", factor " + (factor.isNull() ? "null" : "'" + factor.toString().toStdString() + "'"));
+            const auto [no, id] = road.scan();
+            ASSERT_EQ(execSql("update jxc_lsxssp set g_zhxs=? where id=?", {factor, id}), 1);
+            const auto [again, againId] = road.scan();
+            EXPECT_EQ(again, no);
+            EXPECT_EQ(againId, id);
+            EXPECT_EQ(text("select ls_sl||'/'||ls_zsl||'/'||ls_zje from jxc_lsxssp where id=?", {id}), "2/2/40");
+            ASSERT_EQ(road.post(no), "");
+            EXPECT_NEAR(num("select sum(ls_zsl) from jxc_lsxssp where gl_djh=?", {posted}), 2, 1e-9);
+            EXPECT_NEAR(num("select abs(sum(gl_sl)) from jxc_goodslist where gl_djh=? and ck_sn=?", {posted, W1}), 2, 1e-9);
+            EXPECT_EQ(batches(), "A0=3 A1=5 A2=5");
+            expectAgreement();
+            ASSERT_EQ(unCheckDoc(posted, ask, UnCheckOptions{.confirm = false}), UnCheckResult::Cancelled);
+            EXPECT_EQ(batches(), "A0=5 A1=5 A2=5");
+            expectAgreement();
+            for (const char *t : {"jxc_lsxssp", "jxc_lsxsd", "jxc_posxssp", "jxc_posxsd"})
+                execSql(QStringLiteral("delete from %1").arg(QString::fromLatin1(t)));
+        }
+    }
+}
