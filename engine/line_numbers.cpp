@@ -39,9 +39,26 @@ QString totalsRefusal(std::initializer_list<LineValue> totals)
     return QString();
 }
 
+QString negativeFactorRefusal(const QString &lines, const QString &where, const Params &params, const QString &ending,
+                              const QString &number)
+{
+    // Only a number is below 0: an empty text is no factor.
+    const ResultSet rs = openSelect(QStringLiteral("select %3,g_sn from %1 where (%2) and typeof(g_zhxs) in ('integer','real') "
+                                                   "and g_zhxs<0 order by id limit 1")
+                                        .arg(lines, where, number),
+                                    params);
+    if (rs.isEmpty()) return QString();
+    return QStringLiteral("单据%1中商品“%2”的单位换算系数无效，").arg(rs.text(0, 0), rs.text(0, 1)) + ending;
+}
+
 QString storedLineNumbersRefusal(const DocKind &kind, const QString &djh)
 {
     if (!*kind.lines || !*kind.lineCols) return QString();
+    if (kind.qtyCols.factor) {
+        const QString bad =
+            negativeFactorRefusal(QString::fromLatin1(kind.lines), QStringLiteral("gl_djh=?"), {djh}, QStringLiteral("不能审核！"));
+        if (!bad.isEmpty()) return bad;
+    }
     // A quantity or price with no value is what a NaN becomes when stored.
     static const struct { const char *suffix, *what; bool required; } cols[] = {
         {"sl", "数量", true}, {"zsl", "数量", true}, {"dj", "单价", true}, {"zje", "金额", false}, {"je", "金额", false}};

@@ -4,6 +4,8 @@
 // line past that (NaN, an infinity, 1e17) is refused with a message naming
 // the line, when the document is saved and again when it is audited, before
 // anything is written.
+#include "base/sql_conn.h"
+
 #include <QString>
 #include <initializer_list>
 
@@ -35,5 +37,16 @@ QString totalsRefusal(std::initializer_list<LineValue> totals);
 // "，不能审核！". A quantity or price without value (a NaN stored becomes
 // NULL) is refused as well. Then the sums of the lines (合计数量, 合计金额)
 // and the header's amounts (应付/实付金额, 运费, 包装费, 发票金额), which
-// must be storable too.
+// must be storable too. Where the kind's lines keep a unit factor, one
+// below 0 is refused as negativeFactorRefusal words it.
 QString storedLineNumbersRefusal(const DocKind &kind, const QString &djh);
+
+// A unit factor stored below 0 (a damaged book) is no factor at all; one
+// missing, 0 or empty is none and is read as lineFactorSql (books/doc_kinds.h)
+// reads it. The first line of `lines` under `where` (values `params`) whose
+// factor (g_zhxs, as every line table keeping one names it) is below 0
+// gives the refusal naming the document in its column `number` and its
+// product, "单据XS24063010001中商品“000001”的单位换算系数无效，" + `ending`;
+// "" when none has.
+QString negativeFactorRefusal(const QString &lines, const QString &where, const Params &params, const QString &ending,
+                              const QString &number = QStringLiteral("gl_djh"));

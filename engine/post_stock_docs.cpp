@@ -171,15 +171,9 @@ void postDept(const DeptSide &s, const QString &djh)
     const DocKind &k = kindNamed(s.prefix);
     Transaction tx(db());
     const ResultSet h = readStockHeader(k, djh, {QStringLiteral("ck_sn")});
+    // A factor below 0 is refused with the lines' numbers; one missing (0,
+    // empty or none) is read as every kind reads it (lineFactorSql).
     refuseBadLines(k, djh);
-    // A factor missing (0, empty or none) is read as every kind reads it
-    // (lineFactorSql); one below 0 is no factor at all.
-    const QString noFactor = queryScalar(
-        QStringLiteral("select g_sn from jxc_bmlysp where gl_djh=? and typeof(g_zhxs) in ('integer','real') and g_zhxs<0 "
-                       "order by id limit 1"),
-        {djh});
-    if (!noFactor.isEmpty())
-        throw PostingRefused(QStringLiteral("单据%1中商品“%2”的单位换算系数无效，不能审核！").arg(djh, noFactor));
     const bool requisition = QLatin1String(s.flag) == QLatin1String("ly");
     if (requisition) {
         // Counters of returns and write-offs stay across a cancel and a new audit.

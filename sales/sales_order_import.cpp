@@ -1,8 +1,10 @@
 #include "sales/sales_order_import.h"
+#include "base/refusal.h"
 #include "books/data_module.h"
 #include "books/doc_kinds.h"
 #include "books/line_cost.h"
 #include "books/login_state.h"
+#include "engine/line_numbers.h"
 #include "engine/stock_rows.h"
 
 namespace simport {
@@ -47,6 +49,15 @@ void setCbj(const QString &no, qint64 afterId, const QString &ckSn, const QStrin
 }
 
 QString orderWarehouse(const QString &orderNo) { return orderHeader(orderNo).ckSn; }
+
+// An order line whose unit factor is below 0 is not taken into the sale:
+// refused, naming the order, before the import commits anything.
+void refuseNegativeFactors(const QString &no, qint64 afterId)
+{
+    const QString bad = negativeFactorRefusal(QStringLiteral("jxc_lsxssp"), QStringLiteral("gl_djh=? and id>?"), {no, afterId},
+                                              QStringLiteral("不能导入！"), QStringLiteral("gl_djh2"));
+    if (!bad.isEmpty()) throw Refusal(bad);
+}
 } // namespace
 
 QString ordersSql(const orderimport::Filter &f, Params &params) { return orderimport::ordersSql(xd(), f, params); }
@@ -59,6 +70,7 @@ QString importWholeOrder(const SaleTarget &t, const QString &orderNo, bool origi
     Transaction tx(db());
     const qint64 before = lastLineId();
     const QString no = orderimport::importWhole(xd(), saleTarget(t), orderNo, original);
+    refuseNegativeFactors(no, before);
     setCbj(no, before, orderWarehouse(orderNo), t.date);
     tx.commit();
     return no;
@@ -70,6 +82,7 @@ QString importOrderLines(const SaleTarget &t, const QList<qint64> &orderLineIds,
     Transaction tx(db());
     const qint64 before = lastLineId();
     const QString no = orderimport::importLines(xd(), saleTarget(t), orderLineIds, original);
+    refuseNegativeFactors(no, before);
     const QString first = queryScalar(QStringLiteral("select gl_djh from jxc_xssp where id=?"), {orderLineIds.first()});
     setCbj(no, before, orderWarehouse(first), t.date);
     tx.commit();

@@ -7,7 +7,10 @@
 // (cs_spck), its order in gl_djh2 and the order line's id2 in id3; checked
 // by the sale's handler on its date. The lines just imported then take the
 // current cost of the order's warehouse on the sale's date (cost per base
-// unit, line cost and total cost); lines entered before keep theirs.
+// unit, line cost and total cost); lines entered before keep theirs. An
+// order line whose unit factor is below 0 refuses the import as a Refusal
+// (negativeFactorRefusal of engine/line_numbers.h, "…，不能导入！"), and
+// nothing is taken.
 #include "books/order_import.h"
 
 #include <QList>

@@ -2314,3 +2314,74 @@ TEST_F(OutboundBatchesTest, ARepeatedScanOfALineWithoutItsFactorAddsAPiece)
         }
     }
 }
+
+// A line whose factor is below 0 (a damaged book) is no factor at all: every
+// road that posts it is refused with the requisition's words, and no stock,
+// batch or ledger row moves. The till's bill held and recalled (and scanned
+// again) writes nothing at the payment, a sales order with such a line is
+// not imported into a sale, a sale and a requisition stay pending.
+TEST_F(OutboundBatchesTest, AFactorBelowZeroIsRefusedOnEveryRoadThatPostsALine)
+{
+    const QString today = "2024-06-30";
+    struct Road {
+        const char *name;
+        const char *waiting;                          // where the line waits for its posting
+        std::function<QString()> scan;                  // one piece: the number its line stands under
+        std::function<void(const QString &)> recall;    // the damaged line back on the till, or nothing
+        std::function<QString(const QString &)> post;   // the refusal
+        const char *ending;                           // the refusal's last words
+        bool nothingWritten;                          // not even a pending document
+    };
+    const auto tillScan = [&] {
+        pos::Till t{"XS24063010001", W1, {}, {}};
+        pos::addLine(t, pos::lookupGoods("6900001", W1).rows, 0);
+        pos::holdBill(t.djh, "", pos::billTotal(t.djh), STAFF, W1);
+        return t.djh;
+    };
+    const auto tillPay = [&](const QString &no) { return refusalOf([&] { payAtTill(no); }); };
+    const Road roads[] = {
+        {"held till bill", "jxc_posxssp", tillScan, [&](const QString &no) { EXPECT_EQ(pos::recallBill(no), ""); }, tillPay,
+         "不能审核！", true},
+        {"held till bill scanned again", "jxc_posxssp", tillScan,
+         [&](const QString &no) {
+             EXPECT_EQ(pos::recallBill(no), "");
+             csPossk = "1";
+             pos::Till t{no, W1, {}, {}};
+             pos::addLine(t, pos::lookupGoods("6900001", W1).rows, 0);
+             csPossk = "0";
+             EXPECT_EQ(text("select count(*)||'/'||sum(ls_sl) from jxc_lsxssp where gl_djh=?", {no}), "1/2");
+         },
+         tillPay, "不能审核！", true},
+        {"sale", "jxc_lsxssp",
+         [&] { return sale::scanBarcode({"XS24063010001", today, W1, CUS, "默认员工"}, "6900001", ask).docNo; }, {},
+         [&](const QString &no) { return postSale(no, today); }, "不能审核！", false},
+        {"sales order imported", "jxc_xssp",
+         [&] { return sorder::scanBarcode({"XD24063010001", today, W1, CUS}, "6900001", ask).docNo; }, {},
+         [&](const QString &order) { return refusalOf([&] { importOrder(order, today); }); }, "不能导入！", false},
+        {"requisition", "jxc_bmlysp",
+         [&] { return deptdocs::scanRequisition("LY24063010001", today, W1, "6900001", false, ask).docNo; }, {},
+         [&](const QString &no) { return postDeptDoc(deptdocs::requisitionKind(), no, today); }, "不能审核！", false},
+    };
+    const auto stockState = [&] {
+        return batches() + " / " + text("select group_concat(ck_sn||'='||kc_sl||'/'||kc_zcb) from jxc_kcsp where g_sn=?", {P1}) + " / " +
+               text("select g_kc from jxc_goods where g_sn=?", {P1}) + " / " + text("select count(*) from jxc_goodslist");
+    };
+    for (const Road &road : roads) {
+        SCOPED_TRACE(road.name);
+        const QString no = road.scan();
+        ASSERT_FALSE(no.isEmpty());
+        ASSERT_EQ(execSql(QStringLiteral("update %1 set g_zhxs=-1 where gl_djh=?").arg(QLatin1String(road.waiting)), {no}), 1);
+        if (road.recall) road.recall(no);
+        const QString stock = stockState();
+        const QString before = snapshot();
+        EXPECT_EQ(road.post(no), "单据" + no + "中商品“" + P1 + "”的单位换算系数无效，" + road.ending);
+        EXPECT_EQ(stockState(), stock);
+        EXPECT_EQ(batches(), "A0=5 A1=5 A2=5");
+        if (road.nothingWritten) EXPECT_EQ(snapshot(), before);
+        // Nothing of the order came into the sale.
+        EXPECT_EQ(num("select count(*) from jxc_lsxssp where ifnull(gl_djh2,'')=?", {no}), 0);
+        clearStockDocs();
+        for (const char *t : {"jxc_lsxssp", "jxc_lsxsd", "jxc_posxssp", "jxc_posxsd", "jxc_xssp", "jxc_xsd"})
+            execSql(QStringLiteral("delete from %1").arg(QString::fromLatin1(t)));
+    }
+}

@@ -1,6 +1,7 @@
 #include "ui/doc_form/order_import_form.h"
 #include "books/login_state.h"
 #include "ui/data_grid.h"
+#include "ui/msg_box.h"
 #include "ui/widget_kit.h"
 
 #include <QAction>
@@ -171,7 +172,13 @@ void DocOrderImportForm::btn_OK3Click()
     }
     if (qOrders.isEmpty() || qOrders.currentRow() < 0) return;
     const QString order = qOrders.text(QStringLiteral("gl_djh"));
-    m_done = Done{m_rules.importWhole(order, chkYs->isChecked()), order, true};
+    try {
+        m_done = Done{m_rules.importWhole(order, chkYs->isChecked()), order, true};
+    } catch (const Refusal &r) {
+        // Nothing was taken: the window stays for another choice.
+        Msg::refused(r);
+        return;
+    }
     accept();
 }
 
@@ -182,6 +189,11 @@ bool DocOrderImportForm::btnRAddClick()
     if (rows.isEmpty()) return false;
     QList<qint64> ids;
     for (int row : rows) ids << qZjjh.textAt(row, QStringLiteral("id")).toLongLong();
-    m_done = Done{m_rules.importLines(ids, chkYs->isChecked()), qZjjh.textAt(rows.first(), QStringLiteral("gl_djh")), false};
+    try {
+        m_done = Done{m_rules.importLines(ids, chkYs->isChecked()), qZjjh.textAt(rows.first(), QStringLiteral("gl_djh")), false};
+    } catch (const Refusal &r) {
+        Msg::refused(r);
+        return false;
+    }
     return true;
 }
