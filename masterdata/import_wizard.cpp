@@ -1,4 +1,5 @@
 #include "masterdata/import_wizard.h"
+#include "masterdata/import_list.h"
 #include "base/paths.h"
 #include "base/workbook/workbook.h"
 #include "base/workbook/workbook_writer.h"
@@ -132,12 +133,7 @@ ImportWizard::ImportWizard(std::unique_ptr<SheetImport> import, ImportWizardText
     gridList->columnsChanged();
     gridList->setEditable(true);
     // The status as the row's colour: imported green, failed red.
-    gridList->setRowStyler([](const Dataset &ds, int row) {
-        const int image = int(ds.numAt(row, QStringLiteral("id_image")));
-        if (image == 3) return RowStyle::red();
-        if (image == 2) return RowStyle{QColor(Qt::darkGreen), {}, false};
-        return RowStyle{};
-    });
+    gridList->setRowStyler(importRowStyle);
     g2->addWidget(gridList);
     l2->addWidget(groupList, 1);
     auto *noteRow2 = new QHBoxLayout;

@@ -61,6 +61,36 @@ QString importSummary(const ImportCounts &c)
     return text + skippedRowsText(c.skipped);
 }
 
+namespace {
+const struct {
+    ImportMark mark;
+    const char *word;
+} kImportMarks[] = {
+    {MarkListed, "待导入"},      {MarkImported, "导入成功"},       {MarkRefused, "导入失败"},
+    {MarkCancelled, "取消导入"}, {MarkDefaulted, "使用了默认值"},
+};
+} // namespace
+
+const QStringList &importMarkKeys()
+{
+    static const QStringList keys = [] {
+        QStringList k;
+        for (const auto &m : kImportMarks) k << QString::number(m.mark);
+        return k;
+    }();
+    return keys;
+}
+
+const QStringList &importMarkWords()
+{
+    static const QStringList words = [] {
+        QStringList w;
+        for (const auto &m : kImportMarks) w << QString::fromUtf8(m.word);
+        return w;
+    }();
+    return words;
+}
+
 QString importRunTag()
 {
     static const QString tag = QUuid::createUuid().toString(QUuid::Id128);
@@ -206,8 +236,8 @@ int SheetImport::fillList(bool ticked)
         if (!numberCaption.isEmpty())
             if (const QString given = cell(r, numberF).trimmed(); !given.isEmpty())
                 status = QStringLiteral("%1“%2”将由自动编号代替!").arg(numberCaption, given.left(64));
-        c.exec(QStringLiteral("insert into jxc_importdata (id_exceldata,id_sele,id_image,id_status,a_name) values (?,?,1,?,?)"),
-               {text, ticked ? 1 : 0, status, owner()});
+        c.exec(QStringLiteral("insert into jxc_importdata (id_exceldata,id_sele,id_image,id_status,a_name) values (?,?,?,?,?)"),
+               {text, ticked ? 1 : 0, int(MarkListed), status, owner()});
         m_sheetRow.insert(c.lastInsertId(), r);
         ++count;
     }
@@ -246,6 +276,9 @@ ImportCounts SheetImport::run()
         const qlonglong id = list.value(i, 0).toLongLong();
         ++counts.total;
         if (list.text(i, 1) != QLatin1String("True")) {
+            // Nothing of it is imported or numbered: what was said of it before no longer holds.
+            c.exec(QStringLiteral("update jxc_importdata set id_image=?,id_status=? where id=?"),
+                   {int(MarkCancelled), kImportCancelled, id});
             ++counts.cancelled;
             continue;
         }
@@ -267,7 +300,7 @@ ImportCounts SheetImport::run()
                {out.image, out.status, shown, id});
         if (out.imported()) ++counts.imported;
         else ++counts.failed;
-        if (out.imported() && out.image == 1) ++counts.defaulted;
+        if (out.image == MarkDefaulted) ++counts.defaulted;
         if (progress && !progress(counts.total, listed)) throw ImportRefusal(stoppedMessage());
     }
     tx.commit();

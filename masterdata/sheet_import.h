@@ -57,18 +57,34 @@ struct ImportCounts {
 // footer row the reading left out.
 QString importSummary(const ImportCounts &c);
 
-// The outcome of one ticked row: its status text and picture (1 imported
-// with a remark, 2 imported, 3 refused) and, imported, the number the record
-// was stored under ("" for a kind whose list shows none).
+// The status of a row left unticked at the import.
+inline const QString kImportCancelled = QStringLiteral("取消导入");
+
+// The picture of a list row (id_image): what became of the row. The list's
+// 状态 column shows it in words (importMarkWords).
+enum ImportMark : int {
+    MarkListed = 1,    // offered, not imported yet
+    MarkImported = 2,  // imported
+    MarkRefused = 3,   // refused, nothing written
+    MarkCancelled = 4, // left unticked at the import
+    MarkDefaulted = 5, // imported with a remark: the defaults it took
+};
+// The pictures as the list keeps them ("1" ...) and their words, in one order.
+const QStringList &importMarkKeys();
+const QStringList &importMarkWords();
+
+// The outcome of one ticked row: its status text and picture and, imported,
+// the number the record was stored under ("" for a kind whose list shows none).
 struct ImportRowOutcome {
     QString status;
-    int image = 3;
+    int image = MarkRefused;
     QString number;
-    bool imported() const { return image != 3; }
-    static ImportRowOutcome refused(const QString &s) { return {s, 3, {}}; }
+    bool imported() const { return image == MarkImported || image == MarkDefaulted; }
+    static ImportRowOutcome refused(const QString &s) { return {s, MarkRefused, {}}; }
     static ImportRowOutcome done(const QString &remark = {}, const QString &number = {})
     {
-        return remark.isEmpty() ? ImportRowOutcome{kImportSucceeded, 2, number} : ImportRowOutcome{remark, 1, number};
+        return remark.isEmpty() ? ImportRowOutcome{kImportSucceeded, MarkImported, number}
+                                : ImportRowOutcome{remark, MarkDefaulted, number};
     }
 };
 
@@ -111,8 +127,9 @@ public:
     // Throws ImportRefusal (also the kind's refusal of the mapping).
     int fillList(bool ticked);
     // Imports the ticked rows, each from the sheet row it was offered from,
-    // in one transaction, and writes each row's status; an imported row's
-    // list text then shows the number it was stored under. Throws ImportRefusal
+    // in one transaction, and writes each row's status (an unticked row's
+    // kImportCancelled); an imported row's list text then shows the number
+    // it was stored under. Throws ImportRefusal
     // for an empty list and for a sheet imported already (kImportAlreadyDone);
     // a database error writes nothing and passes on.
     ImportCounts run();

@@ -1,6 +1,7 @@
 #include "masterdata/tf_spxxgl_import.h"
 #include "base/workbook/workbook.h"
 #include "masterdata/class_tree.h"
+#include "masterdata/import_list.h"
 #include "masterdata/shell_open.h"
 #include "ui/data_grid.h"
 #include "ui/dataset.h"
@@ -136,18 +137,13 @@ TF_Spxxgl_Import::TF_Spxxgl_Import(QWidget *parent) : HvForm(parent)
         auto &tick = gridData->addColumn(QStringLiteral("id_sele"), QStringLiteral("选择"), 40);
         tick.check = true;
         tick.editor = GridColumn::Editor::Check;
-        gridData->addColumn(QStringLiteral("id_image"), QStringLiteral("状态"), 40);
+        showImportMarks(gridData->addColumn(QStringLiteral("id_image"), QStringLiteral("状态"), 80));
         gridData->addColumn(QStringLiteral("id_exceldata"), QStringLiteral("商品编号"), 300);
         gridData->addColumn(QStringLiteral("id_status"), QStringLiteral("导入状态"), 200);
     }
     gridData->columnsChanged();
     gridData->setEditable(true);
-    gridData->setRowStyler([](const Dataset &d, int row) {
-        const int icon = int(d.numAt(row, QStringLiteral("id_image")));
-        if (icon == 3) return RowStyle::red();
-        if (icon == 2) return RowStyle{QColor(Qt::darkGreen), {}, false};
-        return RowStyle{};
-    });
+    gridData->setRowStyler(importRowStyle);
     v4->addWidget(gridData, 1);
     auto *r4 = new QHBoxLayout;
     chkAll = new QCheckBox(QStringLiteral("全选"), p4);

@@ -109,7 +109,8 @@ TEST_F(ImportTest, CustomerWizardFromTheList)
     EXPECT_TRUE(opened.endsWith("模板文件/客户模板.xlsx")) << opened.toStdString();
 
     // A level the book has not is replaced by the default one, and said so.
-    EXPECT_EQ(statuses(), "甲|2|导入成功\n乙|1|客户类型“不存在的级别”不存在，将使用默认类型零售客户!\n丙|2|导入成功\n甲|3|导入失败,客户已经存在!\n丁|1|\n"
+    // The row left out says so.
+    EXPECT_EQ(statuses(), "甲|2|导入成功\n乙|5|客户类型“不存在的级别”不存在，将使用默认类型零售客户!\n丙|2|导入成功\n甲|3|导入失败,客户已经存在!\n丁|4|取消导入\n"
                           "戊|3|导入失败,期初金额必须是数字!\n己|2|导入成功");
     EXPECT_EQ(rowsText(openSelect("select kh_sn,kh_name,kh_jm,kt_sn,kt_name,z_name,kh_lxr,kh_lwje,ck_sn from jxc_khxx "
                                   "where kh_sn>'100001' order by kh_sn")),

@@ -108,14 +108,23 @@ TEST_F(ProductImportTest, FullMappingAutomaticCodesRowFailuresAndSummary)
         // Automatic codes stand for the sheet's, said before the import.
         EXPECT_EQ(statuses(), "1商品编号“X1”将由自动编号代替!/1商品编号“X3”将由自动编号代替!/1商品编号“X4”将由自动编号代替!/"
                               "1商品编号“X5”将由自动编号代替!/1商品编号“X6”将由自动编号代替!/1商品编号“X7”将由自动编号代替!");
+        // The 状态 column says what became of each row, in words.
+        const auto marks = [w] {
+            QStringList m;
+            for (int r = 0; r < w->gridData->rowCount(); ++r) m << w->gridData->cellText(r, "id_image");
+            return m.join(u'/');
+        };
+        EXPECT_EQ(marks(), "待导入/待导入/待导入/待导入/待导入/待导入");
         boxes.expect("导入完毕\r\n\r\n共6条记录\r\n\r\n成功导入2条\r\n\r\n失败3条\r\n\r\n取消导入1条");
         ui::click(w, "btnImport");
+        EXPECT_EQ(marks(), "导入成功/导入成功/导入失败/导入失败/导入失败/取消导入");
         w->grab();
         ui::key(w, Qt::Key_Escape);
     });
     openForm("TF_Spxxgl_Import");
+    // The row left out was neither imported nor numbered, and says so.
     EXPECT_EQ(statuses(), "2导入成功/2导入成功/3导入失败,单位不能为空!/3导入失败,预设进价必须为数字!/"
-                          "3导入失败,有效期(月)必须为数字!/1商品编号“X7”将由自动编号代替!");
+                          "3导入失败,有效期(月)必须为数字!/4取消导入");
     EXPECT_EQ(queryScalar("select group_concat(id_exceldata,'/') from (select id_exceldata from jxc_importdata where a_name=? "
                           "order by id)",
                           {importRunTag()}),

@@ -117,12 +117,12 @@ TEST_F(MemberImportTest, WizardFromTheMemberListStatusesOnTheirRowsAndTheSummary
                           "[8001]李四|3|导入失败,会员卡号不能重复!\n"
                           // Every default a row takes is said, with what it fills.
                           // And every value of the sheet it replaces.
-                          "[9003]王五|1|会员积分“abc”不是数值，将使用0! 生日为空，将使用默认日期1996-03-15! "
+                          "[9003]王五|5|会员积分“abc”不是数值，将使用0! 生日为空，将使用默认日期1996-03-15! "
                           "加入日期为空，将使用默认日期2026-03-15! 性别“F”不是男或女，将使用女!\n"
                           "[9003]赵六|3|导入失败,会员卡号不能重复!\n"
-                          "[9004]孙七|1|\n"
+                          "[9004]孙七|4|取消导入\n"
                           "[9005]甲|3|导入失败,会员名称已经存在!\n"
-                          "[9006]周八|1|生日为空，将使用默认日期1996-03-15! 加入日期为空，将使用默认日期2026-03-15! "
+                          "[9006]周八|5|生日为空，将使用默认日期1996-03-15! 加入日期为空，将使用默认日期2026-03-15! "
                           "性别为空，将使用默认性别男!");
     EXPECT_EQ(imported(), "9001|张三|ZS|100001|100002|150|150|20.01|男|1980-01-02|2020-05-06|13800000001|北京|True|True|False|2100-12-31\n"
                           "9003|王五|WW|100001|100002|0|0|0|女|1996-03-15|2026-03-15|||True|True|False|2100-12-31\n"
@@ -194,6 +194,14 @@ TEST_F(MemberImportTest, CardNumbersAutomaticNumberingReplacesAreSaidBeforeTheIm
     imp.autoNumber = false;
     ASSERT_EQ(imp.fillList(true), 3);
     EXPECT_EQ(said(), "//");
+    // A row left out at the import is neither imported nor numbered, and its status says so.
+    imp.autoNumber = true;
+    ASSERT_EQ(imp.fillList(true), 3);
+    execSql("update jxc_importdata set id_sele=0 where a_name=? and id_exceldata like '%三'", {importRunTag()});
+    EXPECT_EQ(imp.run().cancelled, 1);
+    EXPECT_EQ(rowsText(openSelect("select id_image,id_status from jxc_importdata where a_name=? and id_exceldata like '%三'",
+                                  {importRunTag()})),
+              "4|取消导入");
 }
 
 TEST_F(MemberImportTest, AFailureHalfWayWritesNothingAndALevelGoneIsRefused)
