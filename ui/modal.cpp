@@ -1,11 +1,10 @@
 #include "ui/modal.h"
-#include "base/paths.h"
 #include "ui/ask_folder.h"
+#include "ui/file_start.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
-#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
@@ -171,23 +170,10 @@ QString runFileDialog(const FileAsk &ask, bool folder, const QString &filter, QS
 } // namespace
 
 namespace {
-QString g_lastFolder; // the folder of the last file or folder chosen in this run
-
-// Where a file question starts: the folder the caller names, else the folder
-// last chosen while it is there, else the program folder (never the working
-// folder the program was started from).
-QString startFolder(const QString &dir)
-{
-    if (!dir.isEmpty() && QDir::isAbsolutePath(dir)) return dir;
-    const QString base = !g_lastFolder.isEmpty() && QDir(g_lastFolder).exists() ? g_lastFolder : exeDir();
-    // A bare file name offered for a save starts in that folder too.
-    return dir.isEmpty() ? base : QDir(base).filePath(dir);
-}
-
 // Keeps the folder of an answer ("" a cancel) for the next question.
 QString noted(const QString &answer, bool folder)
 {
-    if (!answer.isEmpty()) g_lastFolder = folder ? QDir(answer).absolutePath() : QFileInfo(answer).absolutePath();
+    noteChosenFolder(answer, folder);
     return answer;
 }
 
@@ -200,14 +186,14 @@ QString answerOf(const FileAsk &ask, bool folder, QString *chosenFilter)
 
 QString askOpenFile(const QString &caption, const QString &dir, const QString &filter)
 {
-    return answerOf({false, caption, startFolder(dir), filter}, false, nullptr);
+    return answerOf({false, caption, fileQuestionStart(dir), filter}, false, nullptr);
 }
 
 QString askSaveFile(const QString &caption, const QString &dir, const QString &filter)
 {
-    if (g_handler) return answerOf({true, caption, startFolder(dir), filter}, false, nullptr);
+    if (g_handler) return answerOf({true, caption, fileQuestionStart(dir), filter}, false, nullptr);
     QString chosen;
-    QString path = answerOf({true, caption, startFolder(dir), filter}, false, &chosen);
+    QString path = answerOf({true, caption, fileQuestionStart(dir), filter}, false, &chosen);
     if (!path.isEmpty() && QFileInfo(path).suffix().isEmpty()) {
         const QString ext = firstExtension(chosen.isEmpty() ? dialogFilter(filter) : chosen);
         if (!ext.isEmpty()) path += QLatin1Char('.') + ext;
@@ -217,7 +203,7 @@ QString askSaveFile(const QString &caption, const QString &dir, const QString &f
 
 QString askFolder(const QString &caption, const QString &dir)
 {
-    return answerOf({false, caption, startFolder(dir), {}}, true, nullptr);
+    return answerOf({false, caption, fileQuestionStart(dir), {}}, true, nullptr);
 }
 
 QStringList visibleTexts(const QWidget *w)

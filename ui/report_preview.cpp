@@ -1,6 +1,7 @@
 #include "ui/report_preview.h"
 #include "printing/report_pages.h"
 
+#include "ui/file_start.h"
 #include "ui/modal.h"
 #include "ui/msg_box.h"
 
@@ -120,6 +121,27 @@ void ReportPreview::keyPressEvent(QKeyEvent *e)
 }
 
 namespace {
+// Qt fills 输出文件 afresh each time its dialog shows, in the home folder; it
+// starts where every file question of the program starts, named after the
+// report.
+class OutputFileStart : public QObject {
+public:
+    OutputFileStart(QPrintDialog &dlg, QLineEdit *file) : QObject(&dlg), m_dlg(dlg), m_file(file)
+    {
+        dlg.installEventFilter(this);
+    }
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (o == &m_dlg && e->type() == QEvent::Show && m_dlg.printer()->outputFileName().isEmpty())
+            m_file->setText(fileQuestionStart(m_dlg.printer()->docName() + QStringLiteral(".pdf")));
+        return false;
+    }
+
+private:
+    QPrintDialog &m_dlg;
+    QLineEdit *m_file;
+};
+
 // The print dialog's "..." beside 输出文件 asks through the program's own
 // file dialog (in the program's language and dates), as 导出PDF does, not
 // through Qt's static chooser; the file chosen goes into the field and the
@@ -130,6 +152,7 @@ void chooseOutputFileInProgramDialog(QPrintDialog &dlg)
     auto *file = dlg.findChild<QLineEdit *>(QStringLiteral("filename"));
     auto *printers = dlg.findChild<QComboBox *>(QStringLiteral("printers"));
     if (!browse || !file || !printers) return;
+    new OutputFileStart(dlg, file);
     QObject::disconnect(browse, &QAbstractButton::clicked, nullptr, nullptr);
     QObject::connect(browse, &QAbstractButton::clicked, &dlg, [file, printers] {
         const QString path = Modal::askSaveFile(QStringLiteral("输出文件"), file->text(), QStringLiteral("PDF 文件 (*.pdf)"));

@@ -3,6 +3,7 @@
 #include "tests/support/barcode_scan.h"
 
 #include "base/clock.h"
+#include "base/paths.h"
 #include "printing/barcode.h"
 #include "printing/report.h"
 #include "ui/report_preview.h"
@@ -603,6 +604,48 @@ TEST_F(ReportTest, ThePrintDialogsFileChooserIsTheProgramsOwn)
         if (b->text() == QStringLiteral("打印(&P)")) b->click();
     EXPECT_EQ(dialogs.pending(), 0);
     EXPECT_TRUE(QFileInfo(pdf).size() > 0);
+}
+
+// The print dialog's 输出文件 starts where every file question starts: in
+// the folder chosen last while it is there, else in the program folder,
+// named after the report; its "..." asks there.
+TEST_F(ReportTest, ThePrintDialogsOutputFileStartsWhereFileQuestionsStart)
+{
+    Report rep;
+    rep.setTemplate(parse(kList));
+    rep.setDataset(QStringLiteral("frxDBDataset1"), rows({"name", "je"}, {{QStringLiteral("大角"), QStringLiteral("1")}}));
+    PreparedReport pages = rep.prepare();
+    pages.title = QStringLiteral("当前库存");
+    ReportPreview pv(rep, pages);
+    const QString chosen = dir() + QStringLiteral("pdfs/");
+    ASSERT_TRUE(QDir().mkpath(chosen));
+    // Prints once, answering the "..." beside 输出文件 with `answer`; the field as the dialog showed it.
+    const auto print = [&](const QString &answer) {
+        QString shown;
+        dialogs.expect("QPrintDialog", [&](QDialog *d) {
+            auto *file = d->findChild<QLineEdit *>(QStringLiteral("filename"));
+            auto *browse = d->findChild<QAbstractButton *>(QStringLiteral("fileBrowser"));
+            ASSERT_TRUE(file && browse);
+            shown = file->text();
+            dialogs.expectFile(answer);
+            browse->click();
+            if (answer.isEmpty()) d->reject();
+            else d->accept();
+        });
+        for (QPushButton *b : pv.findChildren<QPushButton *>())
+            if (b->text() == QStringLiteral("打印(&P)")) b->click();
+        EXPECT_EQ(dialogs.pending(), 0);
+        return shown;
+    };
+    print(chosen + QStringLiteral("chosen.pdf"));
+    EXPECT_TRUE(QFileInfo(chosen + QStringLiteral("chosen.pdf")).size() > 0);
+    const QString there = chosen + QStringLiteral("当前库存.pdf");
+    EXPECT_EQ(print(QString()), there);
+    EXPECT_EQ(dialogs.fileDirs().last(), there);
+    ASSERT_TRUE(QDir(chosen).removeRecursively());
+    const QString program = QDir(exeDir()).filePath(QStringLiteral("当前库存.pdf"));
+    EXPECT_EQ(print(QString()), program);
+    EXPECT_EQ(dialogs.fileDirs().last(), program);
 }
 
 TEST_F(ReportTest, PdfCarriesTheChineseText)
