@@ -1,4 +1,5 @@
 #include "ui/application.h"
+#include "ui/box_wheel.h"
 #include "ui/lock_wait_notice.h"
 #include "ui/msg_box.h"
 #include "ui/report_preview.h"
@@ -9,6 +10,7 @@ HvApplication::HvApplication(int &argc, char **argv) : QApplication(argc, argv)
 {
     installScreenReportOutput();
     installLockWaitNotice();
+    installBoxWheelRule();
 }
 
 void HvApplication::setErrorHandler(std::function<bool(const std::exception &)> h) { g_handler = std::move(h); }

@@ -1,4 +1,5 @@
 #include "ui/form.h"
+#include "ui/box_wheel.h"
 #include "ui/modal.h"
 #include "books/login_state.h"
 
@@ -140,6 +141,7 @@ QString keyCaptionName(int key)
 HvForm::HvForm(QWidget *parent) : QDialog(parent)
 {
     FocusTracker::ensure();
+    installBoxWheelRule();
     m_watcher = new ActivationWatcher(this, [this] {
         applyFontSize();
         FormActivate();

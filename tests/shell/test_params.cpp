@@ -14,14 +14,18 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDoubleSpinBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QToolButton>
+#include <QWheelEvent>
 
 namespace
 {
@@ -476,6 +480,51 @@ TEST_F(ParamsTest, ANumberStandsBesideTheTickBoxItsSentenceFinishes)
             EXPECT_LE(n.left() - b.right(), 20); // beside the box, not across the page
             EXPECT_GE(r.left(), n.right());
             EXPECT_LE(r.left() - n.right(), 20);
+        }
+    });
+}
+
+// The wheel over the page scrolls it: a number or list box the pointer
+// passes on the way keeps its value (and gets no focus from the wheel); the
+// box with the focus takes the wheel.
+TEST_F(ParamsTest, TheWheelScrollsThePageAndTurnsOnlyTheBoxWithTheFocus)
+{
+    // A value in the middle of each box's range, so a notch either way turns it.
+    const struct {
+        const char *column;
+        QVariant middle;
+    } boxes[] = {{"cs_zdzk", 0.0}, {"cs_xsws", 2}, {"cs_cgdj", 1}};
+    // One notch of the wheel over the middle of the box, as the window hands it on.
+    const auto wheel = [](QWidget *w, int notch) {
+        const QPointF at = QRectF(w->rect()).center();
+        QWheelEvent e(at, w->mapToGlobal(at), QPoint(), QPoint(0, 120 * notch), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(w, &e);
+    };
+    inParams([&](TF_Xtcs *f) {
+        f->resize(820, 480);
+        f->pages->setCurrentIndex(1);
+        auto *page = qobject_cast<QScrollArea *>(f->pages->currentWidget());
+        ASSERT_NE(page, nullptr);
+        ui::render(f);
+        QScrollBar *bar = page->verticalScrollBar();
+        ASSERT_GT(bar->maximum(), 0) << "the page scrolls";
+        for (const auto &b : boxes) {
+            SCOPED_TRACE(b.column);
+            QWidget *box = f->control(QLatin1String(b.column));
+            set(f, QLatin1String(b.column), b.middle);
+            f->btnOK->setFocus();
+            page->ensureWidgetVisible(box);
+            EXPECT_NE(box->focusPolicy(), Qt::WheelFocus);
+            const int notch = bar->value() < bar->maximum() ? -1 : 1; // down while the page goes further
+            const int at = bar->value();
+            wheel(box, notch);
+            EXPECT_EQ(shown(f, QLatin1String(b.column)), b.middle);
+            EXPECT_EQ(bar->value() > at, notch < 0) << "the page scrolled " << at << " -> " << bar->value();
+            EXPECT_NE(bar->value(), at);
+            box->setFocus();
+            wheel(box, notch);
+            EXPECT_NE(shown(f, QLatin1String(b.column)), b.middle);
         }
     });
 }
