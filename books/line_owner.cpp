@@ -18,7 +18,9 @@
 #include <QSysInfo>
 #include <QUuid>
 
+#include <algorithm>
 #include <optional>
+#include <tuple>
 
 namespace {
 struct MarkState {
@@ -192,6 +194,11 @@ struct Record {
             if (name.endsWith(QStringLiteral(".claim"))) readPending(f.filePath());
             else if (isLeftover(name.mid(prefix.size()))) leftovers.append(f);
         }
+        // In the order they were made, whatever order the folder lists them
+        // in (claims made at once in an order of their own).
+        std::sort(pending.begin(), pending.end(), [](const Pending &a, const Pending &b) {
+            return std::tie(a.written, a.c.seat, a.c.taken) < std::tie(b.written, b.c.seat, b.c.taken);
+        });
     }
 
     QStringList marksOf(const QString &seatKey)
@@ -201,10 +208,11 @@ struct Record {
             if (p.c.seat == seatKey) addNew(marks, p.c.marks);
         return marks;
     }
+    // The seat that keeps the mark, as the next merge decides it.
     QString owner(const QString &mark)
     {
-        const QString o = r.value(QStringLiteral("owners/") + mark).toString();
-        return o.isEmpty() ? waitingTaker(mark) : o;
+        const QString o = r.value(QStringLiteral("owners/") + mark).toString(), taker = takerOf(mark);
+        return takerKeeps(taker, o) ? taker : o;
     }
     QString hostOf(const QString &seatKey)
     {
@@ -273,13 +281,37 @@ private:
         QDateTime written;
         Claim c;
     };
-    // The seat of the waiting claim that took the mark first ("" none).
-    QString waitingTaker(const QString &mark) const
+    // The seat whose claim took the mark ("" none), of the claims waiting
+    // and this program's own (`own`, made last): the first to take it. A
+    // claim of a name another claim taking it was renamed from is that
+    // claim's (the same computer before its rename).
+    QString takerOf(const QString &mark, const Claim *own = nullptr) const
     {
-        const Pending *first = nullptr;
+        QList<const Claim *> took;
         for (const Pending &p : pending)
-            if (p.c.taken == mark && (!first || p.written < first->written)) first = &p;
-        return first ? first->c.seat : QString();
+            if (p.c.taken == mark) took << &p.c;
+        if (own && own->taken == mark) took << own;
+        for (const Claim *c : std::as_const(took)) {
+            bool since = false;
+            for (const Claim *other : std::as_const(took)) since = since || (other->seat != c->seat && other->former == c->seat);
+            if (!since) return c->seat;
+        }
+        return took.isEmpty() ? QString() : took.last()->seat; // names that went round
+    }
+    // True when a claim of `seat` names `former` as the computer's name before.
+    bool renamed(const QString &seat, const QString &former, const Claim *own = nullptr) const
+    {
+        if (former.isEmpty() || former == seat) return false;
+        if (own && own->seat == seat && own->former == former) return true;
+        for (const Pending &p : pending)
+            if (p.c.seat == seat && p.c.former == former) return true;
+        return false;
+    }
+    // The seat whose claim took a mark keeps it where no seat kept it, and
+    // where it kept it under its name before.
+    bool takerKeeps(const QString &taker, const QString &recorded, const Claim *own = nullptr) const
+    {
+        return !taker.isEmpty() && (recorded.isEmpty() || renamed(taker, recorded, own));
     }
     // "ini.XXXXXX" or "<key>.claim.XXXXXX": a temporary file of a write;
     // "ini.XXXXXX.lock" and "ini.XXXXXX.YYYYYY", of the copy a write of
@@ -336,20 +368,28 @@ private:
         }
         return false;
     }
-    // The marks a seat kept under its former name become this seat's.
-    static void takeOver(QSettings &to, const QString &formerKey, const QString &key)
+    // The marks the seat of claim `c` kept under its former name become
+    // its own, but those a claim of another seat took: they stay that
+    // seat's (a computer cloned from this one, or the original of a clone,
+    // signing in meanwhile).
+    void takeOver(QSettings &to, const Claim &c, const Claim &own) const
     {
-        if (formerKey.isEmpty() || formerKey == key) return;
-        const QString formerList = QStringLiteral("seats/") + formerKey;
-        const QStringList former = to.value(formerList).toStringList();
-        QStringList marks = to.value(QStringLiteral("seats/") + key).toStringList();
-        addNew(marks, former);
-        for (const QString &m : former) {
+        if (c.former.isEmpty() || c.former == c.seat) return;
+        const QString formerList = QStringLiteral("seats/") + c.former;
+        QStringList marks = to.value(QStringLiteral("seats/") + c.seat).toStringList(), left;
+        for (const QString &m : to.value(formerList).toStringList()) {
+            const QString taker = takerOf(m, &own);
+            if (!taker.isEmpty() && taker != c.seat) {
+                left << m;
+                continue;
+            }
+            addNew(marks, {m});
             const QString o = to.value(QStringLiteral("owners/") + m).toString();
-            if (o.isEmpty() || o == formerKey) to.setValue(QStringLiteral("owners/") + m, key);
+            if (o.isEmpty() || o == c.former) to.setValue(QStringLiteral("owners/") + m, c.seat);
         }
-        to.remove(formerList);
-        if (!marks.isEmpty()) to.setValue(QStringLiteral("seats/") + key, marks);
+        if (left.isEmpty()) to.remove(formerList);
+        else to.setValue(formerList, left);
+        if (!marks.isEmpty()) to.setValue(QStringLiteral("seats/") + c.seat, marks);
     }
     // True when a seat other than `key` lists the mark.
     static bool listedElsewhere(QSettings &in, const QString &mark, const QString &key)
@@ -361,16 +401,17 @@ private:
             if (other != key && in.value(QStringLiteral("seats/") + other).toStringList().contains(mark)) return true;
         return false;
     }
-    // The claims (those waiting, then this program's `own`) merged into the
-    // record: each seat's marks as recorded, with the claims' added and only
-    // those they dropped removed. A mark no seat keeps yet becomes the seat's
-    // whose claim took it (the first to, of those waiting), else the seat's
-    // that alone lists it: decided once every claim is in, whatever order
-    // the claims are read in.
+    // The claims (those waiting in the order made, then this program's
+    // `own`) merged into the record: each seat's marks as recorded, with the
+    // claims' added and only those they dropped removed. A mark no seat
+    // keeps yet becomes the seat's whose claim took it (takerOf), else the
+    // seat's that alone lists it; one kept under a name its taker was
+    // renamed from becomes the taker's: decided by which claim took it,
+    // whatever order the claims are read in.
     void merge(QSettings &to, const QList<Claim> &claims, const Claim &own) const
     {
         for (const Claim &c : claims) {
-            takeOver(to, c.former, c.seat);
+            takeOver(to, c, own);
             const QString list = QStringLiteral("seats/") + c.seat;
             QStringList marks = to.value(list).toStringList();
             for (const QString &m : c.dropped) marks.removeAll(m);
@@ -382,11 +423,9 @@ private:
         for (const Claim &c : claims)
             for (const QString &m : c.marks) {
                 const QString key = QStringLiteral("owners/") + m;
-                if (!to.value(key).toString().isEmpty()) continue;
-                QString taker = waitingTaker(m);
-                if (taker.isEmpty() && own.taken == m) taker = own.seat;
-                if (!taker.isEmpty()) to.setValue(key, taker);
-                else if (!listedElsewhere(to, m, c.seat)) to.setValue(key, c.seat);
+                const QString o = to.value(key).toString(), taker = takerOf(m, &own);
+                if (takerKeeps(taker, o, &own)) to.setValue(key, taker);
+                else if (o.isEmpty() && !listedElsewhere(to, m, c.seat)) to.setValue(key, c.seat);
             }
     }
 

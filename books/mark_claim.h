@@ -11,28 +11,27 @@
 // kept beside the book (markRecordPath), so that a settings file lost or
 // deleted finds them again.
 //
-// The seat's record is read, merged and written by one program at a time
-// (a guard on the lock file), so programs of one seat started together
-// each keep their mark recorded. A program that does not get the guard in
-// its time (another program stopped or slowed in the middle of its claim)
-// does not touch the record: it leaves its claim in a file of its own
-// beside it, which every reader counts and the next program with the guard
-// merges in. So no write of the record drops a mark it did not read; a mark
-// no seat keeps yet goes to the seat whose claim took it, whatever order the
-// waiting claims are merged in. A write of the record or of the settings
-// another program holds (stopped in the middle of it) is waited for a
-// while, then told, never without end. The
-// programs of one seat also hold their marks by a lock of their own beside
-// the settings (seatLockPath): where the lock beside the book cannot be
-// used, or was deleted or replaced while they run, they still never share
-// a mark. A mark is kept by the seat that recorded
-// it first: a settings file copied before seats were kept gives the second
-// seat a fresh mark, and says where the lines entered under the old one
-// are. Two copies of the program sharing one settings file each take the
-// mark they held last, whatever order they start in. A computer renamed
-// keeps the marks of its former name; one cloned from the same image that
-// signs in while a program of the original runs is not the original
-// renamed, and draws a mark of its own.
+// The seat's record is read, merged and written by one program at a time (a
+// guard on the lock file), so programs of one seat started together each
+// keep their mark recorded. A program that does not get the guard in its
+// time (another program stopped or slowed in the middle of its claim) does
+// not touch the record: it leaves its claim in a file of its own beside it,
+// which every reader counts and the next program with the guard merges in.
+// So no write of the record drops a mark it did not read; a mark no seat
+// keeps yet goes to the seat whose claim took it, whatever order the waiting
+// claims are merged in, and a seat taken for another renamed takes only the
+// marks of that name no other seat's claim took. A write of the record or of
+// the settings another program holds (stopped in the middle of it) is waited
+// for a while, then told, never without end. The programs of one seat also
+// hold their marks by a lock of their own beside the settings
+// (seatLockPath): where the lock beside the book cannot be used, or was
+// deleted or replaced while they run, they still never share a mark. A mark is kept by the seat that recorded it first: a settings file
+// copied before seats were kept gives the second seat a fresh mark, and says
+// where the lines entered under the old one are. Two copies of the program
+// sharing one settings file each take the mark they held last, whatever
+// order they start in. A computer renamed keeps the marks of its former
+// name; one cloned from the same image that signs in while a program of the
+// original runs is not the original renamed, and draws a mark of its own.
 #include <QString>
 #include <functional>
 

@@ -13,11 +13,14 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QSet>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -280,6 +283,159 @@ TEST_F(MarkClaimTest, AMergeGivesAMarkToTheClaimThatTookIt)
         setSeatHost("till-1");
         EXPECT_EQ(claim(settings), drew.held);
     }
+}
+
+// Computers that one settings file (same place, same machine) was copied
+// to: each has its own contents, put in place as it signs in.
+struct Computers {
+    QString settings;
+    QHash<QString, QByteArray> files; // the settings each computer has
+    QString now;
+    // `host` signs in next, with the settings it has (a copy of `from`'s
+    // where it has none yet).
+    void use(const QString &host, const QString &from = QString())
+    {
+        if (!files.contains(host) && files.contains(from)) files[host] = files[from];
+        QFile::remove(settings);
+        QFile f(settings);
+        if (files.contains(host) && f.open(QIODevice::WriteOnly)) f.write(files[host]);
+        f.close();
+        setSeatHost(host);
+        now = host;
+    }
+    // What the computer's programs wrote to its settings.
+    void keep()
+    {
+        QFile f(settings);
+        if (f.open(QIODevice::ReadOnly)) files[now] = f.readAll();
+    }
+};
+
+// The claims waiting beside the book put in an order: the claim of
+// `hosts[i]` made `made[i]`th (all at one moment where `made` is empty: a
+// share's coarse clock) and listed by the folder `read[i]`th.
+void orderClaims(const QString &book, const QStringList &hosts, const QList<int> &made, const QList<int> &read)
+{
+    const QFileInfo fi(book);
+    const QString prefix = fi.fileName() + "-marks.";
+    const QFileInfoList claims = QDir(fi.path()).entryInfoList({prefix + "*.claim"}, QDir::Files);
+    ASSERT_EQ(claims.size(), hosts.size());
+    const QDateTime start = QDateTime::currentDateTime().addSecs(-60);
+    for (const QFileInfo &f : claims) {
+        const qsizetype i = std::find_if(hosts.begin(), hosts.end(), [&](const QString &h) {
+                                 return fileHas(f.filePath(), "\"host\":\"" + h + "\"");
+                             }) -
+                            hosts.begin();
+        ASSERT_LT(i, hosts.size()) << f.filePath().toStdString();
+        const QString to = fi.path() + "/" + prefix + QString(16, QChar('0' + read[i])) + ".claim";
+        ASSERT_TRUE(QFile::rename(f.filePath(), to));
+        QFile g(to);
+        ASSERT_TRUE(g.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(g.setFileTime(start.addSecs(made.isEmpty() ? 0 : made[i]), QFileDevice::FileModificationTime));
+    }
+}
+
+// Claims waiting beside the record (the guard held by a program stopped in
+// its claim) of computers that took another's name: the settings of pc-x
+// copied to pc-y, which signs in while pc-x is off (taken for pc-x renamed)
+// and takes its mark, then pc-x starts and draws a fresh one; two clones of
+// pc-x starting together, the one that read first finding the mark taken
+// by the other; a computer renamed while the claim of its old name waits.
+// Whatever order the claims were made and are read in, the next program to
+// merge them gives each mark to the computer whose claim took it: each
+// takes its mark back, and no program of another takes it.
+TEST_F(MarkClaimTest, AMergeGivesAMarkToTheClaimThatTookItWhateverNameTheComputerTook)
+{
+    setMarkGuardWait(300);
+    const struct {
+        const char *what;
+        QStringList hosts; // whose claims wait, in the order they were made
+        const char *keeper, *other; // whose claim took the mark; who holds another
+    } cases[] = {
+        {"settings copied to pc-y", {"pc-y", "pc-x"}, "pc-y", "pc-x"},
+        {"two clones starting together", {"pc-y", "pc-w"}, "pc-y", "pc-w"},
+        {"a computer renamed", {"pc-old", "pc-new"}, "pc-new", ""},
+    };
+    const QList<QList<int>> orders{{0, 1}, {1, 0}};
+    int run = 0;
+    for (const auto &c : cases)
+        for (const QList<int> &made : orders + QList<QList<int>>{{}})
+            for (const QList<int> &read : orders) {
+                const auto firstOf = [&](const QList<int> &order) { return c.hosts[order.indexOf(0)]; };
+                SCOPED_TRACE(QStringLiteral("%1; made: %2; read: %3 first")
+                                 .arg(c.what, made.isEmpty() ? QStringLiteral("at once") : firstOf(made) + " first", firstOf(read))
+                                 .toStdString());
+                const QString folder = dir.filePath(QStringLiteral("run%1").arg(++run));
+                const QString runBook = folder + "/jxc.mdb";
+                QDir().mkpath(folder);
+                QFile(runBook).open(QIODevice::WriteOnly);
+                Computers pcs{folder + "/machine.ini", {}, {}};
+                QString took, drew; // the keeper's mark, the other's
+                if (QByteArray(c.what) != "a computer renamed") {
+                    pcs.use("pc-x");
+                    Program original = startProgram(runBook, pcs.settings);
+                    stop(original);
+                    pcs.keep();
+                }
+                Program guard = startStopping(runBook, folder + "/office/machine.ini", "claimed");
+                if (QByteArray(c.what) == "settings copied to pc-y") {
+                    pcs.use("pc-y", "pc-x");
+                    Program y = startProgram(runBook, pcs.settings);
+                    pcs.keep();
+                    pcs.use("pc-x");
+                    Program x = startProgram(runBook, pcs.settings);
+                    pcs.keep();
+                    took = y.held;
+                    drew = x.held;
+                    for (Program *p : {&x, &y}) stop(*p);
+                } else if (QByteArray(c.what) == "two clones starting together") {
+                    pcs.use("pc-w", "pc-x");
+                    Program w = startStopping(runBook, pcs.settings, "read");
+                    pcs.use("pc-y", "pc-x");
+                    Program y = startProgram(runBook, pcs.settings);
+                    pcs.keep();
+                    pcs.use("pc-w");
+                    resume(w);
+                    pcs.keep();
+                    took = y.held;
+                    drew = w.held;
+                    for (Program *p : {&w, &y}) stop(*p);
+                } else {
+                    pcs.use("pc-old");
+                    Program old = startProgram(runBook, pcs.settings);
+                    stop(old);
+                    pcs.keep();
+                    pcs.use("pc-new", "pc-old");
+                    Program renamed = startProgram(runBook, pcs.settings);
+                    pcs.keep();
+                    stop(renamed);
+                    ASSERT_EQ(renamed.held, old.held);
+                    took = old.held;
+                }
+                ASSERT_NE(took, QString());
+                resume(guard);
+                stop(guard);
+                orderClaims(runBook, c.hosts, made, read);
+                setSeatHost("office");
+                claimOn(runBook, folder + "/office/machine.ini");
+                EXPECT_EQ(QDir(folder).entryList({"jxc.mdb-marks.*.claim"}, QDir::Files), QStringList());
+
+                // The computer whose claim took the mark takes it back, told
+                // nothing, and another program of it never takes the mark
+                // the other computer holds; the other takes its own back.
+                pcs.use(c.keeper);
+                Program first = startProgram(runBook, pcs.settings);
+                Program second = startProgram(runBook, pcs.settings);
+                pcs.keep();
+                EXPECT_EQ(first.mark, took);
+                EXPECT_NE(second.held, drew);
+                for (Program *p : {&first, &second}) stop(*p);
+                if (c.other[0]) {
+                    pcs.use(c.other);
+                    claimOn(runBook, pcs.settings);
+                    EXPECT_EQ(workstationMark(), drew);
+                }
+            }
 }
 
 // Two copies of the program on one computer share the settings: each takes
