@@ -352,6 +352,40 @@ void releaseFileSlot(const QString &path, quint64 slot)
 #endif
 }
 
+FileClaim retakeFileSlots(const QString &path, const QString &model)
+{
+#ifdef Q_OS_UNIX
+    const QString k = QFileInfo(path).absoluteFilePath();
+    const auto it = claimFiles().find(k);
+    if (it == claimFiles().end() || it->held.isEmpty() || it->guarded) return FileClaim::Held;
+    struct stat held = {};
+    if (::fstat(it->fd, &held) == 0 && pathNames(QFile::encodeName(k), quint64(held.st_dev), quint64(held.st_ino)))
+        return FileClaim::Held;
+    const int fd = openBeside(k, model);
+    if (fd < 0) return FileClaim::Unguarded;
+    FileClaim result = FileClaim::Held;
+    QSet<quint64> kept;
+    for (const quint64 slot : std::as_const(it->held)) {
+        struct flock fl = slotLock(F_WRLCK, slot);
+        if (::fcntl(fd, F_SETLK, &fl) == 0) kept.insert(slot);
+        else if (errno == EAGAIN || errno == EACCES) result = FileClaim::Taken;
+        else {
+            ::close(fd);
+            return FileClaim::Unguarded;
+        }
+    }
+    ::close(it->fd); // the locks on the old file go with it
+    it->fd = fd;
+    it->held = kept;
+    closeUnused(k);
+    return result;
+#else
+    Q_UNUSED(path);
+    Q_UNUSED(model);
+    return FileClaim::Unguarded;
+#endif
+}
+
 FileGuard::FileGuard(const QString &path, int waitMs, const QString &model)
 {
 #ifdef Q_OS_UNIX

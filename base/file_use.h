@@ -52,6 +52,14 @@ enum class FileClaim {
 };
 FileClaim claimFileSlot(const QString &path, quint64 slot, const QString &model = QString());
 void releaseFileSlot(const QString &path, quint64 slot);
+// The slots this process holds in the lock file `path` taken again on the
+// file the path names now, where it was deleted or replaced since they were
+// taken: a process claiming a slot asks that one. One stat while the file
+// is the one they are held in. Held when every slot is held on the file the
+// path names (or none is held), Taken when another process took one
+// meanwhile, Unguarded when it cannot be made or locked (the slots stay
+// held where they were).
+FileClaim retakeFileSlots(const QString &path, const QString &model = QString());
 
 // One process at a time on the lock file `path` (on whatever workstation it
 // runs): while a guard lives this process holds an exclusive lock on the

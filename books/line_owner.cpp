@@ -16,10 +16,13 @@
 #include <QSaveFile>
 #include <QSettings>
 #include <QSysInfo>
+#include <QThread>
+#include <QTimer>
 #include <QUuid>
 
 #include <algorithm>
 #include <optional>
+#include <sys/stat.h>
 #include <tuple>
 
 namespace {
@@ -27,6 +30,7 @@ struct MarkState {
     QString mark;
     bool pinned = false;  // set by setWorkstationMark: a claim keeps it
     QStringList locks;    // the lock files the claim holds its mark in
+    QString book;         // the book's own file
     quint64 slot = 0;
     QStringList seatMarks; // this seat's marks on the book (the claim's record)
     QStringList otherCopies; // the marks other copies of the program held last
@@ -159,6 +163,40 @@ FileClaim claimMark(const QStringList &locks, const QString &model, const QStrin
     return held.isEmpty() ? FileClaim::Unguarded : FileClaim::Held;
 }
 
+// A running program checks this often that it holds its marks in the lock
+// files the paths name (one stat each), and takes them again on a file
+// made in place of one deleted or replaced. A claim that finds the lock
+// beside the book made or replaced since the last claim was recorded gives
+// the running programs the time to.
+constexpr int kKeepHeldMs = 500;
+constexpr int kRetakeWaitMs = 1500;
+
+void keepHeldOnCurrentLocks()
+{
+    const MarkState &s = state();
+    const QString besideBook = s.book.isEmpty() ? QString() : markLockPath(s.book);
+    for (const QString &lock : s.locks) retakeFileSlots(lock, lock == besideBook ? s.book : QString());
+}
+void keepHeldWhileRunning()
+{
+    if (!QCoreApplication::instance()) return;
+    static QTimer *timer = [] {
+        auto *t = new QTimer(QCoreApplication::instance());
+        t->setInterval(kKeepHeldMs);
+        QObject::connect(t, &QTimer::timeout, &keepHeldOnCurrentLocks);
+        return t;
+    }();
+    timer->start();
+}
+
+// The lock file the path names now ("" none): its inode, the same on every
+// computer sharing the folder.
+QString lockFileId(const QString &lock)
+{
+    struct stat st = {};
+    return ::stat(QFile::encodeName(lock).constData(), &st) == 0 ? QString::number(quint64(st.st_ino)) : QString();
+}
+
 void release()
 {
     MarkState &s = state();
@@ -239,11 +277,19 @@ struct Record {
         return marks;
     }
 
+    // True where the record names another lock file than `lockId` (one
+    // made or replaced since the last claim was recorded).
+    bool lockChanged(const QString &lockId) const
+    {
+        return QFileInfo(path).isFile() && r.value(QStringLiteral("lock/file")).toString() != lockId;
+    }
+
     // Writes the claim: into the record with the guard (merging the claims
-    // that wait beside it and clearing what killed writes left), beside it
-    // without, or when another program held the record's write past the
-    // wait (`busy`). False when it could be written nowhere.
-    bool write(const Claim &c, bool guarded, int waitMs)
+    // that wait beside it and clearing what killed writes left, and naming
+    // the lock file guarded, `lockId`), beside it without, or when another
+    // program held the record's write past the wait (`busy`). False when it
+    // could be written nowhere.
+    bool write(const Claim &c, bool guarded, int waitMs, const QString &lockId)
     {
         if (!guarded) return writePending(c);
         const SettingsStore::Write w = SettingsStore::writeIniFile(path, waitMs, [&](QSettings &to) {
@@ -251,6 +297,7 @@ struct Record {
             for (const Pending &p : std::as_const(pending)) claims << p.c;
             claims << c;
             merge(to, claims, c);
+            if (!lockId.isEmpty()) to.setValue(QStringLiteral("lock/file"), lockId);
         });
         busy = w == SettingsStore::Write::Busy;
         if (w != SettingsStore::Write::Written) return writePending(c);
@@ -597,6 +644,11 @@ QString claimWorkstationMark(const QString &bookPath)
     const bool writer = mayMakeBeside(book);
     if (!guarded && !guardBusy && writer) notices << markLockNotice(lock);
     Record rec(book);
+    // A lock file made or replaced since the last claim was recorded: the
+    // running programs hold their marks on the one they took them in until
+    // they take them again on this one (keepHeldOnCurrentLocks).
+    const QString lockId = guarded || guardBusy ? lockFileId(lock) : QString();
+    if (!lockId.isEmpty() && rec.lockChanged(lockId)) QThread::msleep(kRetakeWaitMs);
     const QString me = seatKey();
     // The settings name this computer under another name: renamed, or a
     // computer cloned from the same image whose programs run now. Only the
@@ -656,16 +708,18 @@ QString claimWorkstationMark(const QString &bookPath)
         if (take(m)) marks << m;
     }
     s.mark = chosen;
+    s.book = book;
     s.seatMarks = marks;
     s.otherCopies = rec.otherCopiesMarks();
     step("claimed");
+    keepHeldWhileRunning();
     // The copy's mark moves only when the copy's own is free to take: a
     // second run of one copy keeps the first run's.
     const bool copyMarkFree = copyMark.isEmpty() || !marks.contains(copyMark) || copyMark == chosen;
     const Claim claim{me, former, chosen, hostName(), copyKey(), copyMarkFree ? chosen : QString(), marks, dropped};
     // A lock file deleted or replaced meanwhile guards nothing: another
     // program may hold the guard of the new one.
-    const bool beside = writer && rec.write(claim, guarded && guard->current(), s.guardWaitMs);
+    const bool beside = writer && rec.write(claim, guarded && guard->current(), s.guardWaitMs, lockId);
     guard.reset();
     step("recorded");
     const SettingsStore::Write kept = keepLocally(marks, dropped);

@@ -22,10 +22,14 @@
 // claims are merged in, and a seat taken for another renamed takes only the
 // marks of that name no other seat's claim took. A write of the record or of
 // the settings another program holds (stopped in the middle of it) is waited
-// for a while, then told, never without end. The programs of one seat also
-// hold their marks by a lock of their own beside the settings
-// (seatLockPath): where the lock beside the book cannot be used, or was
-// deleted or replaced while they run, they still never share a mark. A mark is kept by the seat that recorded it first: a settings file
+// for a while, then told, never without end. A running program holds its
+// marks on the lock file the path names: one deleted or replaced while it
+// runs, it takes them again on the new one within half a second, and a claim
+// that finds the lock file new gives the running programs that time first.
+// The programs of one seat also hold their marks by a lock of their own
+// beside the settings (seatLockPath): where the lock beside the book cannot
+// be used, or was deleted or replaced while they run, they still never share
+// a mark. A mark is kept by the seat that recorded it first: a settings file
 // copied before seats were kept gives the second seat a fresh mark, and says
 // where the lines entered under the old one are. Two copies of the program
 // sharing one settings file each take the mark they held last, whatever

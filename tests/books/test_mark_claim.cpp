@@ -732,6 +732,38 @@ TEST_F(MarkClaimTest, ALockFileDeletedOrReplacedLetsNoProgramTakeARunningOnesMar
     EXPECT_EQ(marksHeldBy(book, seatSettings, 4), marks);
 }
 
+// A clone of a computer (settings, name and machine copied) signing in
+// while a program of the original runs, the lock file beside the book
+// replaced by another file or deleted meanwhile: the running program holds
+// its mark on the file the path names now, so the clone sees it running,
+// however soon after, and draws a mark of its own. (The clone's own lock
+// beside its settings is another computer's: here one it cannot use.)
+TEST_F(MarkClaimTest, AMarkIsSeenOnALockFileReplacedWhileItsProgramRuns)
+{
+    for (const char *what : {"replaced", "deleted"}) {
+        SCOPED_TRACE(what);
+        const QString seatSettings = dir.filePath(QStringLiteral("%1/machine.ini").arg(QLatin1String(what)));
+        setSeatHost("pc-x");
+        Program original = start(seatSettings);
+        ASSERT_EQ(original.mark, original.held);
+        const QString seatLock = seatSettings + "-marks";
+        ASSERT_TRUE(QFile::remove(seatLock));
+        ASSERT_TRUE(QDir().mkpath(seatLock));
+        ASSERT_TRUE(QFile::remove(markLockPath(book)));
+        if (QByteArray(what) == "replaced") {
+            QFile f(dir.filePath("other"));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.close();
+            ASSERT_TRUE(QFile::rename(dir.filePath("other"), markLockPath(book)));
+        }
+        setSeatHost("pc-y");
+        claim(seatSettings);
+        EXPECT_NE(workstationMark(), original.held);
+        setWorkstationMark(QString());
+        stop(original);
+    }
+}
+
 // A write of the record killed half-way leaves its temporary file: the next
 // claim clears it. A claim's own file beside the record is cleared once it
 // is old (its program may still be writing a new one).

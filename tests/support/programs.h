@@ -6,10 +6,12 @@
 #include "books/line_owner.h"
 #include "books/mark_claim.h"
 
+#include <QCoreApplication>
 #include <QString>
 #include <functional>
 #include <gtest/gtest.h>
 #include <csignal>
+#include <poll.h>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -24,6 +26,13 @@ inline QString claimOn(const QString &book, const QString &settingsFile, const Q
     setWorkstationMark(QString());
     const QString notice = claimWorkstationMark(book);
     return notice.isEmpty() ? workstationMark() : QStringLiteral("!") + notice;
+}
+
+// A program runs (its timers too) until it is stopped through `release`.
+inline void runUntilReleased(int release)
+{
+    pollfd p = {release, POLLIN, 0};
+    while (::poll(&p, 1, 20) == 0) QCoreApplication::processEvents();
 }
 
 // Other programs signed in on the book, running until stopped; a batch of
@@ -59,7 +68,7 @@ inline std::vector<Program> startPrograms(const QString &book, const QString &se
             const QByteArray m = (told + QChar(0x1f) + workstationMark()).toUtf8();
             (void)!write(ready[1], m.constData(), m.size());
             ::close(ready[1]);
-            (void)!read(release[0], &c, 1);
+            runUntilReleased(release[0]);
             _exit(0);
         }
         ::close(ready[1]);
@@ -109,8 +118,7 @@ inline Program startStopping(const QString &book, const QString &settingsFile, c
         const QByteArray m = (told + QChar(0x1f) + workstationMark()).toUtf8();
         (void)!write(ready[1], m.constData(), m.size());
         ::close(ready[1]);
-        char c;
-        (void)!read(release[0], &c, 1);
+        runUntilReleased(release[0]);
         _exit(0);
     }
     ::close(ready[1]);
