@@ -755,7 +755,8 @@ void capToSaleLines(const LineTable &t, bool cart, const OwnLines &w, const QStr
 void spreadEditedLine(bool cart, qint64 rowId, const QString &khSn, const QString &docNo)
 {
     const LineTable t = cart ? cartLineTable(kind()) : docLineTable(kind());
-    const OwnLines w = cart ? OwnLines{} : windowLines(kind(), docNo);
+    // A saved pending return's every line, an entry's the window's own.
+    const OwnLines w = cart ? OwnLines{} : targetLines(kind(), docNo);
     const QString cond = cart ? cart::own(QStringLiteral("x")) : w.cond;
     const Params ps = cart ? cart::ownParams() : Params(w.params);
     const auto ids = [&] {
@@ -775,6 +776,23 @@ void spreadEditedLine(bool cart, qint64 rowId, const QString &khSn, const QStrin
     std::sort(parts.begin(), parts.end());
     capToSaleLines(t, cart, w, docNo, parts, typed);
     tx.commit();
+}
+
+QString editRow(bool cart, qint64 rowId, const QString &key, const QString &typed, const QString &khSn, const QString &docNo)
+{
+    Transaction tx(db());
+    const QString refused =
+        cart ? cart::setChange(rowId, key, typed, cart::Rounding::TwoStep)
+             : editLineValue(docLineTable(kind()), rowId, key, typed, LineRounding::TwoStep,
+                             [&] { return docs::pendingLineRefusal(kind(), docNo, rowId); });
+    if (!refused.isEmpty()) return refused;
+    try {
+        spreadEditedLine(cart, rowId, khSn, docNo);
+    } catch (const Refusal &r) {
+        return r.text();
+    }
+    tx.commit();
+    return QString();
 }
 
 void spreadLines(const QString &docNo, const QString &khSn, bool relink)

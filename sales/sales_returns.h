@@ -151,6 +151,14 @@ UnitShares returnSharesInUnits(const QString &gSn, const QString &ckSn, const QS
 // that (at what it was charged where the return carries the sale's
 // discount line), a lower price stays. In the caller's transaction.
 void spreadEditedLine(bool cart, qint64 rowId, const QString &khSn, const QString &docNo);
+// One in-place edit of a grid ("dj", "sl", "taxdj", "tax", "dzl") of a row
+// of the cart (`cart`) or a line of the saved pending return docNo: written
+// as every grid writes it (editLineValue of books/doc_lines.h; the cart's
+// own refusals, else docs::pendingLineRefusal), then spread and priced as
+// the line editor's row (spreadEditedLine), so that a price typed above
+// what was paid on the sale line comes down to it. One transaction: a
+// refusal (returned) writes nothing; "" when written.
+QString editRow(bool cart, qint64 rowId, const QString &key, const QString &typed, const QString &khSn, const QString &docNo);
 // Every line of return docNo spread so (in line order, the others counted
 // as they stand), inside the save's and the audit's transaction: another
 // return of the same batches saved meanwhile moves a line to a batch that

@@ -142,6 +142,11 @@ void TF_Xsth::buildTabs()
     h.ownWarehouses = [] { return csCgyh == QLatin1String("1") && roleSn != kAdminRole; };
     h.querySql = [](docs::QueryView view, const docs::DocFilter &f, Params &ps) { return sreturn::querySql(view, f, ps); };
     h.addLines = [this](const PendingDoc &d) { return addPendingGoods(d); };
+    // A line's price, quantity, tax or discount typed in the grid is spread
+    // and priced as the line editor's.
+    h.editLine = [this](qint64 lineId, const QString &key, const QString &typed, const QString &no) {
+        return sreturn::editRow(false, lineId, key, typed, pendingTab->current().partner, no);
+    };
     h.modifyLine = [this](const PendingDoc &d, qint64 lineId, const QString &gSn) {
         LineTarget t = pendingLineTarget(d, lineId, gSn);
         TF_Xsth_Sele dlg(t, this);

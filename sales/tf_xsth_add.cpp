@@ -35,6 +35,11 @@ qint64 TF_Xsth_Add::addToCart(const QString &gSn)
     }
 }
 
+QString TF_Xsth_Add::cartChange(qint64 id, const QString &field, const QString &typed)
+{
+    return sreturn::editRow(true, id, field, typed, target().ghsSn, target().docNo);
+}
+
 void TF_Xsth_Add::edit(LineEditMode mode, qint64 id, const QString &gSn)
 {
     TF_Xsth_Sele dlg(cartLineTarget(mode, gSn, id), this);

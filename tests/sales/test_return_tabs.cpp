@@ -1,13 +1,21 @@
 // The return's pending totals with the discount product, a repeated scan
-// under cs_possk raising the cost total, and the query tab: the key named
-// 客户/单据号 finding a customer or a number in 单据表, and the cancel outside
-// 单据表 refused with its second line.
+// under cs_possk raising the cost total, a price typed in the pending tab's
+// or the picker cart's grid held to what was paid, and the query tab: the
+// key named 客户/单据号 finding a customer or a number in 单据表, and the
+// cancel outside 单据表 refused with its second line.
 #include "tests/sales/sales_fixture.h"
 #include "books/doc_kinds.h"
 #include "books/doc_rules.h"
 #include "sales/sales_returns.h"
+#include "books/doc_cart.h"
 #include "sales/tf_xsth.h"
+#include "sales/tf_xsth_add.h"
+#include "ui/data_grid.h"
+#include "ui/doc_form/pending_tab.h"
 #include "ui/doc_form/query_tab.h"
+#include "tests/support/scripted_prompter.h"
+
+#include <QCoreApplication>
 
 #include <QLabel>
 #include <QPushButton>
@@ -28,6 +36,70 @@ protected:
     }
 };
 } // namespace
+
+// 体温计 ×2 sold at 19.50 (39.00 paid); one piece taken back, 30.00 typed
+// for it in a grid: in the pending return's lines on the pending tab (the
+// price or the price with tax), or in the picker's cart. As the line
+// editor does, the price comes down to the 19.50 paid for the piece; the
+// audit gives back 19.50, and the other piece then comes back at 19.50 too
+// (not 30.00 and then 9.00).
+TEST_F(ReturnTabs, APriceTypedInAGridComesDownToWhatWasPaid)
+{
+    const QString sold = sale::provisionalNo("2024-06-30");
+    line(sold, S2, 19.5, 2);
+    qint64 saleId = 0;
+    const QString saleNo = sale::saveSale(saleHeader(sold, KH, 39, 39), &saleId);
+    ScriptedPrompter ask;
+    ASSERT_EQ(sale::checkDj(saleId, saleNo, ask), QString());
+    const auto scanned = [&] {
+        return sreturn::scanBarcode({sreturn::provisionalNo("2024-06-30"), "2024-06-30", WH, KH, false}, "6902").docNo;
+    };
+    const struct {
+        const char *road;
+        const char *field; // the grid's column
+        bool cart;
+    } roads[] = {{"pending tab, price", "th_dj", false}, {"pending tab, price with tax", "th_taxdj", false},
+                 {"picker's cart, price", "ts_dj", true}};
+    for (const auto &road : roads) {
+        SCOPED_TRACE(road.road);
+        QString xt;
+        qint64 id = 0;
+        if (road.cart) {
+            TF_Xsth_Add picker;
+            const QString at = sreturn::provisionalNo("2024-06-30");
+            picker.setTarget({at, "2024-06-30", WH, KH});
+            const qint64 row = sreturn::addCartRow(S2, WH, KH, "2024-06-30", at);
+            EXPECT_EQ(picker.cartChange(row, "dj", "30"), QString());
+            EXPECT_EQ(text("select printf('%.2f',ts_zje) from jxc_tempspxf2 where id=?", {row}), "19.50");
+            const QString copied = cart::copyTo(sreturn::kind(), at, "2024-06-30", true, false, false, "jxc_tempspxf2");
+            sreturn::ReturnHeader h = returnHeader(copied, sreturn::payable(copied), sreturn::payable(copied));
+            h.account = QStringLiteral("现金");
+            xt = sreturn::saveReturn(h, &id);
+        } else {
+            sreturn::ReturnHeader h = returnHeader(scanned(), 19.5, 19.5);
+            h.account = QStringLiteral("现金");
+            xt = sreturn::saveReturn(h, &id);
+            inForm<TF_Xsth>("F_Xsth", [&](TF_Xsth *f) {
+                f->showTab(1);
+                DocPendingTab *p = f->pendingTab;
+                ASSERT_TRUE(p->qShdj.locate("gl_djh", xt));
+                ASSERT_EQ(p->qShsp.recordCount(), 1);
+                p->cxGrid3View->setCellValue(0, QString::fromLatin1(road.field), QStringLiteral("30"));
+                QCoreApplication::processEvents();
+                EXPECT_DOUBLE_EQ(p->qShsp.num("th_zje"), 19.5);
+                EXPECT_DOUBLE_EQ(p->qShdj.num("th_yfje"), -19.5);
+            });
+        }
+        EXPECT_EQ(text("select printf('%.2f',th_dj)||'/'||printf('%.2f',th_zje) from jxc_xsthsp where gl_djh=?", {xt}), "19.50/19.50");
+        ASSERT_EQ(sreturn::checkDj(id, xt), QString());
+        const QString rest = scanned();
+        EXPECT_EQ(text("select printf('%.2f',th_zje) from jxc_xsthsp where gl_djh=?", {rest}), "19.50");
+        execSql("delete from jxc_xsthsp where gl_djh=?", {rest});
+        // The piece goes back out for the next road.
+        execSql("delete from jxc_xsthsp where gl_djh=?", {xt});
+        execSql("delete from jxc_xsthd where gl_djh=?", {xt});
+    }
+}
 
 TEST_F(ReturnTabs, PendingTotalsCountTheDiscountProduct)
 {

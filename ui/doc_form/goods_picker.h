@@ -84,7 +84,9 @@ public:
     void btnAddClick();               // new product
     void btnOKClick();                // F5
     void openCart(qint64 keepId = 0);
-    QString cartChange(qint64 id, const QString &field, const QString &typed);
+    // One in-place edit of a cart row (books/doc_cart.h setChange); a kind
+    // whose rows follow rules of their own writes it its own way.
+    virtual QString cartChange(qint64 id, const QString &field, const QString &typed);
 
     QLineEdit *tkey;
     QDoubleSpinBox *tsl;
