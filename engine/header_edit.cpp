@@ -246,13 +246,21 @@ QString warehouseChangeRefusal(const Header &open, const QString &ckSn)
 
 QString paidChangeRefusal(const Header &open, const Header &e)
 {
+    if (open.prefix != QLatin1String("XS")) return {};
     const auto differ = [](double a, double b) { return std::abs(roundN(a, linePlaces()) - roundN(b, linePlaces())) > 1e-9; };
-    bool changes = differ(e.payable, open.payable) || differ(e.paid, open.paid);
-    if (!changes && e.settle == 0 && open.prefix == QLatin1String("XS")) {
-        // Settled at once, the save balances the lines to what was paid.
+    // Returns give back what the lines were paid: what moves that is a sale
+    // becoming settled at once (its lines follow what was paid from then
+    // on), or one settled at once whose lines the save balances to another
+    // amount. A sale on credit keeps its lines whatever it records paid;
+    // but the till refunds its bill by what the sale says was paid.
+    bool changes = e.settle == 0 && open.settle != 0;
+    if (!changes && e.settle == 0) {
         const QString sum = queryScalar(QStringLiteral("select sum(ls_zje) from jxc_lsxssp where gl_djh=?"), {open.no});
         changes = differ(strToFloatDef(sum, 0), e.paid);
     }
+    if (!changes && differ(e.paid, open.paid))
+        changes = !queryScalar(QStringLiteral("select 1 from jxc_posxsd where gl_djh=? and ifnull(pos_note,'')<>'gd' limit 1"),
+                                 {open.no}).isEmpty();
     if (!changes) return {};
     if (const std::optional<SaleReturn> ret = saleReturnOf(open); ret)
         return (ret->audited ? kReturnedKeepsPaid : kPendingReturnKeepsPaid).arg(ret->no, open.no);

@@ -97,9 +97,11 @@ QString partnerChangeRefusal(const Header &open, const QString &partnerSn);
 // pending) to another warehouse; "" when it may move.
 QString warehouseChangeRefusal(const Header &open, const QString &ckSn);
 
-// The refusal of changing what a sale a return took goods of (audited, or
-// pending) was paid: its payable or paid amount, or its lines balanced to
-// what was paid; "" when it may change.
+// The refusal of changing, for a sale a return took goods of (audited, or
+// pending), what its returns give back: its lines balanced to another
+// amount paid, the sale becoming settled at once (its lines following what
+// was paid), or the amount paid of a till sale (the till refunds by it);
+// "" when it may change. A sale on credit records what was paid freely.
 QString paidChangeRefusal(const Header &open, const Header &edit);
 
 // Asks and writes (see above); `edit` holds the new values, its `no` the

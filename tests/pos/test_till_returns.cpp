@@ -1153,8 +1153,9 @@ TEST_F(TillReturns, AReturnNamingTwoSalesLeavesEachWhatItDidNotGiveBack)
 }
 
 // Two 体温计 sold at the till for 40, one refunded: the header editor
-// refuses to book the sale at 15 paid (below the 20 its return gave back)
-// and changes nothing; the other then comes back at its 20.
+// refuses to book the sale at 15 paid (below the 20 its return gave back),
+// settled at once or put on credit (the till refunds by what the sale says
+// was paid), and changes nothing; the other then comes back at its 20.
 TEST_F(TillReturns, TheHeaderEditorKeepsWhatAReturnedTillSaleWasPaid)
 {
     const QString sale = sell({"6900002", "6900002"});
@@ -1166,13 +1167,17 @@ TEST_F(TillReturns, TheHeaderEditorKeepsWhatAReturnedTillSaleWasPaid)
     r.due = r.cash = 20;
     const QString back = postReturn(l.thDjh, l.sale, r);
     const hedit::Header open = hedit::load(sale);
-    hedit::Header e = open;
-    e.payable = e.paid = 15;
     ScriptedPrompter ask;
     ask.answerAllYes(true);
     const QString before = tables();
-    EXPECT_EQ(refusalOf([&] { hedit::save(open, e, ask); }), hedit::kReturnedKeepsPaid.arg(back, sale));
-    EXPECT_EQ(tables(), before);
+    for (const int settle : {0, 1}) {
+        SCOPED_TRACE(settle);
+        hedit::Header e = open;
+        e.settle = settle;
+        e.payable = e.paid = 15;
+        EXPECT_EQ(refusalOf([&] { hedit::save(open, e, ask); }), hedit::kReturnedKeepsPaid.arg(back, sale));
+        EXPECT_EQ(tables(), before);
+    }
     EXPECT_DOUBLE_EQ(num("select ls_sfje from jxc_lsxsd where gl_djh=?", {sale}), 40);
     l = loadSale(sale, newReturnNo());
     ASSERT_EQ(l.refusal, "");

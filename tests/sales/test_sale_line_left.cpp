@@ -275,6 +275,52 @@ TEST_F(SaleLineLeft, ASaleAReturnTookGoodsOfKeepsItsCustomerAndWarehouse)
     }
 }
 
+// A sale of 100.00 on credit (余款记入应收帐) with nothing paid, one piece
+// returned: its lines are not balanced to what was paid, so recording 50 or
+// 100 paid moves nothing a return gives back and passes, what is left of
+// the line staying 90.00 at 10.00 a piece. Settled at once in the same
+// edit, its lines would follow what was paid: that stays refused.
+TEST_F(SaleLineLeft, ACreditSaleAReturnTookGoodsOfRecordsWhatWasPaid)
+{
+    ScriptedPrompter ask;
+    ask.answerAllYes(true);
+    const QString no = sale::provisionalNo(kDate);
+    line(no, S1, 10, 10);
+    qint64 id = 0;
+    const QString s = sale::saveSale(saleHeader(no, KH, 100, 0, 1), &id);
+    ASSERT_EQ(sale::checkDj(id, s, ask), QString());
+    const QString at = sreturn::provisionalNo(kDate);
+    sreturn::scanBarcode({at, kDate, WH, KH, false}, QStringLiteral("6901"));
+    const QString xt = auditedReturn(at, 10, 10);
+    const auto edit = [&](int settle, double paid) {
+        const hedit::Header open = hedit::load(s);
+        hedit::Header e = open;
+        e.storedDate = open.date();
+        e.settle = settle;
+        e.paid = paid;
+        return refusalOf([&] { hedit::save(open, e, ask); });
+    };
+    const auto left = [&] {
+        const QVector<saleleft::SaleLine> lines = saleleft::saleLines(s, {});
+        if (lines.size() != 1) return QStringLiteral("lines: %1").arg(lines.size());
+        const saleleft::PiecePaid p = saleleft::paidFor(s, lines.first().id2, lines.first().left(), {});
+        return QStringLiteral("%1 %2 / %3").arg(lines.first().left()).arg(p.zje, 0, 'f', 2).arg(p.pieceZje, 0, 'f', 2);
+    };
+    for (const double paid : {50.0, 100.0}) {
+        SCOPED_TRACE(paid);
+        EXPECT_EQ(edit(1, paid), QString());
+        EXPECT_DOUBLE_EQ(num("select ls_sfje from jxc_lsxsd where gl_djh=?", {s}), paid);
+        EXPECT_EQ(left(), "9 90.00 / 10.00");
+    }
+    const QString before = snapshot();
+    for (const double paid : {50.0, 100.0}) {
+        SCOPED_TRACE(paid);
+        EXPECT_EQ(edit(0, paid), hedit::kReturnedKeepsPaid.arg(xt, s));
+        EXPECT_EQ(snapshot(), before);
+    }
+    EXPECT_EQ(left(), "9 90.00 / 10.00");
+}
+
 // A barcode of any unit takes back a sale line that has the unit left whole,
 // the line's batch with it, at what was paid for it by the piece: never the
 // list price, nor the price of the customer's latest line of that batch.
