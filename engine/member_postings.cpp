@@ -4,8 +4,10 @@
 #include "books/data_module.h"
 #include "books/login_state.h"
 #include "books/rights.h"
+#include "books/sale_line_left.h"
 #include "books/serials.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace member {
@@ -221,6 +223,101 @@ double visitBack(const QString &returnDjh)
     return given - taken > 0 ? -1 : 0;
 }
 
+// What a bill's goods earn by amount (`amount`, before the remainder
+// carried and unrounded) and by pieces of special-points goods (`pieces`,
+// unrounded), both positive for a sale and for a return.
+struct Earning {
+    double amount = 0, pieces = 0;
+};
+Earning earningOf(const QString &djh, bool sale, double yfje, double czk)
+{
+    const double sign = sale ? 1 : -1;
+    Earning out;
+    const ResultSet sp = db().select(QStringLiteral("select sum(a.pos_sl*coalesce(b.g_tsjf,0)),sum(a.pos_zje),count(*) "
+                                                    "from jxc_posxssp a join jxc_goods b on a.g_sn=b.g_sn where "
+                                                    "a.gl_djh=? and coalesce(b.g_tssp,0)<>0"),
+                                     {djh});
+    out.pieces = sign * sp.num(0, 0);
+    out.amount = sign * yfje - sign * sp.num(0, 1);
+    const double mfje = num(jfMfje);
+    if (jfMfje.isEmpty() || jfMfje == QLatin1String("0") || mfje == 0) return out;
+    if (jfJfgz == QLatin1String("0")) out.amount -= std::fabs(czk);
+    if (!sysParams.offersEarnPoints) {
+        const ResultSet ord = db().select(
+            QStringLiteral("select sum(a.pos_zje),count(*) from jxc_posxssp a join jxc_goods b on a.g_sn=b.g_sn "
+                           "where a.gl_djh=? and coalesce(b.g_tjsp,0)=0 and coalesce(b.g_tssp,0)=0"),
+            {djh});
+        const double o = sign * ord.num(0, 0);
+        if (ord.num(0, 1) == 0)
+            out.amount = 0;
+        else if (out.amount > o && o != 0)
+            out.amount = o;
+    }
+    return out;
+}
+
+// What the till sale a return bill takes goods back from gave the member
+// (its points, stored-value reward and spend as its bill keeps them) and
+// what the sale's other returns took back of each, with what their goods
+// earned; `whole` when, with this return, nothing is left of its goods.
+// Not `known` for a return naming no sale, or a sale posted before the
+// bills kept their figures: such a return counts its own goods alone.
+struct SaleShare {
+    bool known = false, whole = false;
+    double points = 0, reward = 0, spend = 0;
+    double pointsBack = 0, rewardBack = 0, spendBack = 0;
+    Earning earlier;
+};
+SaleShare saleShareOf(const QString &returnDjh)
+{
+    SaleShare out;
+    if (!hasPostedColumns()) return out;
+    const QString saleNo = db().scalar(QStringLiteral("select gl_djh2 from jxc_posxssp where gl_djh=? and "
+                                                      "ifnull(gl_djh2,'')<>'' limit 1"),
+                                       {returnDjh});
+    if (saleNo.isEmpty()) return out;
+    const ResultSet s = db().select(QStringLiteral("select pos_hycs,pos_hyjf,pos_jfye,pos_hyje from jxc_posxsd where gl_djh=? "
+                                                   "order by id limit 1"),
+                                    {saleNo});
+    if (s.isEmpty() || s.text(0, 0).isEmpty()) return out;
+    out.known = true;
+    out.points = num(s.text(0, 1));
+    out.reward = num(s.text(0, 2));
+    out.spend = num(s.text(0, 3));
+    // A cancelled return's bill is gone with its figures.
+    const ResultSet back = db().select(
+        QStringLiteral("select gl_djh,pos_yfje,pos_czk,pos_hycs,pos_hyjf,pos_hyzhje,pos_hyje,pos_bcjf,pos_jfye from jxc_posxsd "
+                       "where gl_djh<>? and gl_djh like 'XT%' and gl_djh in (select gl_djh from jxc_posxssp where gl_djh2=?) "
+                       "order by id"),
+        {returnDjh, saleNo});
+    for (int r = 0; r < back.rowCount(); ++r) {
+        const bool kept = !back.text(r, "pos_hycs").isEmpty();
+        out.pointsBack -= num(back.text(r, kept ? "pos_hyjf" : "pos_bcjf"));
+        out.rewardBack -= num(back.text(r, kept ? "pos_hyzhje" : "pos_jfye"));
+        out.spendBack -= num(back.text(r, kept ? "pos_hyje" : "pos_yfje"));
+        const Earning e = earningOf(back.text(r, "gl_djh"), false, num(back.text(r, "pos_yfje")), num(back.text(r, "pos_czk")));
+        out.earlier.amount += e.amount;
+        out.earlier.pieces += e.pieces;
+    }
+    const QVector<saleleft::SaleLine> lines = saleleft::saleLines(saleNo, {});
+    out.whole = !lines.isEmpty();
+    for (const saleleft::SaleLine &l : lines)
+        if (l.gSn != QLatin1String("00000000") && l.left() > 1e-6) out.whole = false;
+    return out;
+}
+
+// What a return takes back of what its sale gave: what all the sale's
+// returns so far earn together (`together`) less what the earlier ones
+// took, never more than is left of what the sale gave; all that is left
+// when the sale comes back whole. So each return does not round its own
+// share down: the shares add up to what the sale gave.
+double shareBack(double given, double takenBefore, double together, bool whole)
+{
+    const double left = std::max(0.0, given - takenBefore);
+    if (whole) return left;
+    return std::clamp(std::min(together, given) - takenBefore, 0.0, left);
+}
+
 void post(const QString &djh, const QString &hySn, bool sale, const ResultSet &bill)
 {
     const double czk = num(bill.text(0, "pos_czk"));
@@ -235,67 +332,34 @@ void post(const QString &djh, const QString &hySn, bool sale, const ResultSet &b
     const double hyZjf = trunc0(num(mv("hy_zjf")));
 
     const double sign = sale ? 1 : -1;
-    double base = sale ? yfje : -yfje;
-    const ResultSet sp = db().select(QStringLiteral("select sum(a.pos_sl*coalesce(b.g_tsjf,0)),sum(a.pos_zje),count(*) "
-                                                    "from jxc_posxssp a join jxc_goods b on a.g_sn=b.g_sn where "
-                                                    "a.gl_djh=? and coalesce(b.g_tssp,0)<>0"),
-                                     {djh});
-    const double q = trunc0(sign * sp.num(0, 0));
-    const double s = sign * sp.num(0, 1);
-    base -= s;
-
-    double points = 0;
+    const Earning own = earningOf(djh, sale, yfje, czk);
+    // A return takes back its share of what its sale gave, counted with
+    // the sale's earlier returns.
+    const SaleShare share = sale ? SaleShare{} : saleShareOf(djh);
+    Earning counted = own;
+    if (share.known) {
+        counted.amount += share.earlier.amount;
+        counted.pieces += share.earlier.pieces;
+    }
+    const double q = trunc0(own.pieces);
+    double base = own.amount;
+    // The same reckoning on what `counted` earns: by amount (the remainder
+    // carried added for a sale, rounded down to whole money under a points
+    // rule), its points (with the multiples of the bill's date) and reward.
+    double points = 0, countedBase = counted.amount;
     bool birthday = false;
     const double mfje = num(jfMfje);
     const bool rule = !jfMfje.isEmpty() && jfMfje != QLatin1String("0") && mfje != 0;
-    if (rule) {
-        if (jfJfgz == QLatin1String("0")) base -= std::fabs(czk);
-        double o = 0;
-        if (!sysParams.offersEarnPoints) {
-            const ResultSet ord = db().select(
-                QStringLiteral("select sum(a.pos_zje),count(*) from jxc_posxssp a join jxc_goods b on a.g_sn=b.g_sn "
-                               "where a.gl_djh=? and coalesce(b.g_tjsp,0)=0 and coalesce(b.g_tssp,0)=0"),
-                {djh});
-            if (ord.num(0, 1) == 0) {
-                o = 0;
-                base = 0;
-            } else {
-                o = sign * ord.num(0, 0);
-            }
-        }
-        const double r = isTrue(jfYelj) ? num(mv("hy_ye")) : 0;
-        if (base > o && o != 0) base = o;
-        base = sale ? trunc0(base + r) : trunc0(base);
+    const auto wholeMoney = [&](double v) {
+        v = sale ? trunc0(v + (isTrue(jfYelj) ? num(mv("hy_ye")) : 0)) : trunc0(v);
         // Special-points lines above the payable amount (a discount line on
         // the bill) leave nothing to earn by amount, never negative points.
-        if (base < 0) base = 0;
-        // A bill of special-points goods only still earns their points by
-        // pieces, with its visit and spend.
-        if (base == 0 && q == 0) {
-            // A refund of goods that earn nothing (offers) still takes its
-            // amount off the spend its sale put there, as the member's bills
-            // add up.
-            if (!sale && saleCountedSpend(djh)) {
-                const double cs = czk == 0 ? 0 : visitBack(djh);
-                db().exec(QStringLiteral("update jxc_hyxx set hy_cs=coalesce(hy_cs,0)+?,hy_zje=coalesce(hy_zje,0)+? where hy_sn=?"),
-                          {cs, yfje, hySn});
-                storeChanges(djh, 0, yfje, cs, 0);
-                updateHyYe(hySn);
-                return;
-            }
-            if (czk == 0) {
-                storeChanges(djh, 0, 0, 0, 0);
-                return;
-            }
-            const double cs = sale ? 1 : visitBack(djh);
-            const double zhje = sale ? -czk : 0;
-            db().exec(QStringLiteral("update jxc_hyxx set hy_cs=coalesce(hy_cs,0)+?,hy_zje=coalesce(hy_zje,0)+?,"
-                                     "hy_zhje=round(coalesce(hy_zhje,0)+?,2) where hy_sn=?"),
-                      {cs, czk, zhje, hySn});
-            storeChanges(djh, 0, czk, cs, zhje);
-            return;
-        }
-        points = trunc0(base / mfje);
+        return v < 0 ? 0.0 : v;
+    };
+    if (rule) {
+        base = wholeMoney(base);
+        countedBase = wholeMoney(countedBase);
+        points = trunc0(countedBase / mfje);
         const QString sr = mv("hy_sr");
         if (isTrue(jfSrjfbs) && sr.length() >= 10) {
             const QString bd = b.left(4) + sr.mid(4, 6);
@@ -314,10 +378,50 @@ void post(const QString &djh, const QString &hySn, bool sale, const ResultSet &b
     double reward = 0;
     const ResultSet yh = db().select(QStringLiteral("select hh_yh2,hh_yh3 from jxc_hyyh where hh_sn=?"), {mv("hh_sn")});
     if (!yh.isEmpty() && isTrue(yh.text(0, 0)) && isTrue(yh.text(0, 1)) && yh.num(0, 0) != 0)
-        reward = trunc0(trunc0(base / yh.num(0, 0)) * yh.num(0, 1));
+        reward = trunc0(trunc0(countedBase / yh.num(0, 0)) * yh.num(0, 1));
 
     if (isTrue(jfDbjf) && !birthday && b >= jfDbrq1 && b <= jfDbrq2) points *= num(jfDbjf);
-    const double e = trunc0(points) + q;
+    double e = trunc0(points) + trunc0(counted.pieces);
+    if (share.known) {
+        e = shareBack(share.points, share.pointsBack, e, share.whole);
+        reward = shareBack(share.reward, share.rewardBack, reward, share.whole);
+    }
+    // The spend a return takes off is what it refunds, but never more than
+    // is left of what its sale put there, and all that is left when the
+    // sale comes back whole.
+    const auto spendBack = [&](double refunded) {
+        return share.known ? -shareBack(share.spend, share.spendBack, share.spendBack - refunded, share.whole) : refunded;
+    };
+
+    // A bill of special-points goods only still earns their points by
+    // pieces, with its visit and spend.
+    if (rule && base == 0 && q == 0 && e == 0 && reward == 0) {
+        // A refund of goods that earn nothing (offers) still takes its
+        // amount off the spend its sale put there, as the member's bills
+        // add up.
+        if (!sale && saleCountedSpend(djh)) {
+            const double cs = czk == 0 ? 0 : visitBack(djh);
+            const double je = spendBack(yfje);
+            db().exec(QStringLiteral("update jxc_hyxx set hy_cs=coalesce(hy_cs,0)+?,hy_zje=coalesce(hy_zje,0)+? where hy_sn=?"),
+                      {cs, je, hySn});
+            storeChanges(djh, 0, je, cs, 0);
+            updateHyYe(hySn);
+            return;
+        }
+        if (czk == 0) {
+            storeChanges(djh, 0, 0, 0, 0);
+            return;
+        }
+        const double cs = sale ? 1 : visitBack(djh);
+        const double zhje = sale ? -czk : 0;
+        const double je = sale ? czk : spendBack(czk);
+        db().exec(QStringLiteral("update jxc_hyxx set hy_cs=coalesce(hy_cs,0)+?,hy_zje=coalesce(hy_zje,0)+?,"
+                                 "hy_zhje=round(coalesce(hy_zhje,0)+?,2) where hy_sn=?"),
+                  {cs, je, zhje, hySn});
+        storeChanges(djh, 0, je, cs, zhje);
+        return;
+    }
+
     const double j = hyJf + sign * e;
     const double z = hyZjf + sign * e;
 
@@ -328,13 +432,14 @@ void post(const QString &djh, const QString &hySn, bool sale, const ResultSet &b
     }
     const double cs = sale ? 1 : visitBack(djh);
     const double zhje = sale ? -czk + reward : -reward;
+    const double je = sale ? yfje : spendBack(yfje);
     db().exec(QStringLiteral("update jxc_hyxx set hy_zjf=coalesce(hy_zjf,0)+?,hy_jf=coalesce(hy_jf,0)+?,hl_sn=?,"
                              "hy_zje=coalesce(hy_zje,0)+?,hy_cs=coalesce(hy_cs,0)+?,hy_zhje=round(coalesce(hy_zhje,0)+?,2) "
                              "where hy_sn=?"),
-              {sign * e, sign * e, level, yfje, cs, zhje, hySn});
+              {sign * e, sign * e, level, je, cs, zhje, hySn});
     db().exec(QStringLiteral("update jxc_posxsd set pos_bcjf=?,pos_zjf=?,pos_jfye=? where gl_djh=?"),
               {sign * e, j, sign * reward, djh});
-    storeChanges(djh, sign * e, yfje, cs, zhje);
+    storeChanges(djh, sign * e, je, cs, zhje);
     updateHyYe(hySn);
 }
 

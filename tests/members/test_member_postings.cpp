@@ -1,6 +1,7 @@
 // Member postings of till sales and returns, their reversals, the release of
 // top-up bonus instalments at a sale and at sign-in, and the small routines.
 #include "tests/members/member_fixture.h"
+#include "base/numbers.h"
 #include "engine/member_postings.h"
 #include "engine/un_check.h"
 #include "tests/support/scripted_prompter.h"
@@ -207,6 +208,62 @@ TEST_F(MemberPostingTest, SpendToCashReward)
     execSql("update jxc_hyxx set hh_sn='100002' where hy_sn='100002'");
     addBill("XS1", "100002", "2026-03-15", 250, 0, {{"G1", 1, 250}});
     postAndReverse("XS1", "XS", "25|25|250|1|10|0|100002", "25|25|10");
+}
+
+// A bill of 75.00 earns 7 points and 7 of stored value (1 for every 10
+// spent); refunded in parts, the parts take back together what the bill
+// gave (36 + 39: 3 + 4, not 3 + 3 with 1 kept for nothing; three pieces of
+// 25: 2 + 3 + 2), and the spend all the 75. A refund cancelled gives back
+// what it took and taken again takes the same.
+TEST_F(MemberPostingTest, RefundsInPartsTakeBackTogetherWhatTheBillGave)
+{
+    execSql("insert into jxc_hyyh (hh_sn,hh_name,hh_zl,hh_yh1,hh_yh2,hh_yh3) values ('100002','返现',1,1,10,1)");
+    execSql("update jxc_hyxx set hh_sn='100002' where hy_sn='100002'");
+    const struct {
+        const char *what;
+        std::vector<BillLine> sold;
+        std::vector<BillLine> refunds; // one line each
+        const char *pointsBack;
+    } cases[] = {
+        {"36 then 39", {{"G1", 1, 36}, {"G2", 1, 39}}, {{"G1", 1, 36}, {"G2", 1, 39}}, "3 4"},
+        {"20 then 55", {{"G1", 1, 20}, {"G2", 1, 55}}, {{"G1", 1, 20}, {"G2", 1, 55}}, "2 5"},
+        {"three pieces of 25", {{"G1", 3, 75}}, {{"G1", 1, 25}, {"G1", 1, 25}, {"G1", 1, 25}}, "2 3 2"},
+        {"the cents of 37.50 twice", {{"G1", 2, 75}}, {{"G1", 1, 37.5}, {"G1", 1, 37.5}}, "3 4"},
+    };
+    // The level follows the points, as it does for any bill.
+    const auto figures = [&] { return memberFigures("100002").section('|', 0, 5); };
+    int n = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        execSql("update jxc_hyxx set hy_jf=0,hy_zjf=0,hy_zje=0,hy_cs=0,hy_zhje=0,hy_ye=0 where hy_sn='100002'");
+        const QString before = figures();
+        const QString sale = QStringLiteral("XS%1").arg(++n);
+        addBill(sale, "100002", "2026-03-15", 75, 0, c.sold);
+        updateHyXf(sale, "100002", "XS");
+        ASSERT_EQ(figures(), "7|7|75|1|7|0");
+        QStringList back, refunds, after;
+        for (const BillLine &l : c.refunds) {
+            const QString djh = QStringLiteral("XT%1").arg(++n);
+            addBill(djh, "100002", "2026-03-16", -l.zje, 0, {{l.gSn, -l.sl, -l.zje}});
+            execSql("update jxc_posxssp set gl_djh2=? where gl_djh=?", {sale, djh});
+            updateHyXf(djh, "100002", "XT");
+            back << numText(-queryScalar("select pos_bcjf from jxc_posxsd where gl_djh=?", {djh}).toDouble());
+            refunds << djh;
+            after << figures();
+        }
+        EXPECT_EQ(back.join(' '), c.pointsBack);
+        EXPECT_EQ(figures(), before);
+        // The last refund cancelled and made again; then every refund cancelled.
+        updateHyXf(refunds.last(), "100002", "unXT");
+        EXPECT_EQ(figures(), after.value(after.size() - 2));
+        updateHyXf(refunds.last(), "100002", "XT");
+        EXPECT_EQ(figures(), before);
+        for (auto it = refunds.rbegin(); it != refunds.rend(); ++it) {
+            updateHyXf(*it, "100002", "unXT");
+            execSql("delete from jxc_posxsd where gl_djh=?", {*it});
+        }
+        EXPECT_EQ(figures(), "7|7|75|1|7|0");
+    }
 }
 
 TEST_F(MemberPostingTest, LevelFollowsTotalPointsAndComesBackOnReversal)

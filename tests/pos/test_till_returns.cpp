@@ -880,6 +880,71 @@ TEST_F(TillReturns, ABillsRefundsTakeOffAtMostItsVisitWhateverTheCancelOrder)
     setMemberReversalHook(nullptr);
 }
 
+// A member's till sale of 75.00 (36.00 + 39.00) earns 7 points and 7 of
+// stored value (1 for every 10 spent). Given back a line at a time, at the
+// till or first in the back office (which posts nothing to the member),
+// the till's refunds leave the member as before the sale: points 3 + 4,
+// or all 7 by the refund that takes the last goods; spend and stored value
+// likewise. The last refund cancelled gives back what it took, and made
+// again takes it again.
+TEST_F(TillReturns, AMembersRefundsTakeBackWhatTheSaleGaveHimOnEveryRoad)
+{
+    setMemberReversalHook(&member::reversalHook);
+    addGoods("10010036", "雾化器", "WHQ", "6900036", 36, 20);
+    addGoods("10010039", "制氧机", "ZYJ", "6900039", 39, 20);
+    addBatch("10010036", "D1", "2026-01-01", 10);
+    addBatch("10010039", "E1", "2026-01-01", 10);
+    execSql("insert into jxc_hyyh (hh_sn,hh_name,hh_zl,hh_yh1,hh_yh2,hh_yh3) values ('100009','返现',1,1,10,1)");
+    execSql("update jxc_hyxx set hh_sn='100009' where hy_sn='100002'");
+    const auto member = [&] {
+        return text("select hy_jf||'|'||hy_zjf||'|'||hy_zje||'|'||hy_cs||'|'||hy_zhje from jxc_hyxx where hy_sn='100002'");
+    };
+    ScriptedPrompter ask;
+    ask.answerAllYes(true);
+    for (const bool office : {false, true}) {
+        SCOPED_TRACE(office ? "雾化器 in the back office, then the till" : "two refunds at the till");
+        execSql("update jxc_hyxx set hy_jf=0,hy_zjf=0,hy_zje=0,hy_cs=0,hy_zhje=100 where hy_sn='100002'");
+        const QString sale = sell({"6900036", "6900039"}, "2024-001");
+        ASSERT_EQ(member(), "7|7|75|1|107");
+        QString between;
+        if (office) {
+            const QString kh = text("select kh_sn from jxc_lsxsd where gl_djh=?", {sale});
+            const QString at = sreturn::scanBarcode({sreturn::provisionalNo("2024-05-15"), "2024-05-15", kCk, kh, false},
+                                                    "6900036")
+                                   .docNo;
+            qint64 id = 0;
+            const QString xt = sreturn::saveReturn(cashReturn(at, kh), &id);
+            ASSERT_EQ(sreturn::checkDj(id, xt), "");
+            between = member();
+        } else {
+            const LoadedSale l = loadSale(sale, newReturnNo());
+            ASSERT_EQ(l.refusal, "");
+            const ResultSet rs = returnLines(l.thDjh).run();
+            ASSERT_EQ(rs.rowCount(), 2);
+            deleteReturnLine(rs.text(1, "id").toLongLong());
+            Refund r;
+            r.due = r.cash = 36;
+            postReturn(l.thDjh, l.sale, r);
+            between = member();
+            EXPECT_EQ(between, "4|4|39|0|104");
+        }
+        const auto refundTheRest = [&] {
+            const LoadedSale l = loadSale(sale, newReturnNo());
+            EXPECT_EQ(l.refusal, "");
+            Refund r;
+            r.due = r.cash = 39;
+            return postReturn(l.thDjh, l.sale, r);
+        };
+        const QString last = refundTheRest();
+        EXPECT_EQ(member(), "0|0|0|0|100");
+        ASSERT_EQ(unCheckXt(last, ask), UnCheckResult::Cancelled);
+        EXPECT_EQ(member(), between);
+        refundTheRest();
+        EXPECT_EQ(member(), "0|0|0|0|100");
+    }
+    setMemberReversalHook(nullptr);
+}
+
 // The same cashier at two tills: a handover written at 12:00:00 ends the
 // second before; a bill the other till takes in that second is in the next
 // handover, and each handover holds the figures of its shift as written.
