@@ -288,18 +288,26 @@ void partRowMoney(const RowMoney &m, const QVector<qint64> &rows, const QVector<
 {
     if (m.cols.isEmpty() || rows.isEmpty()) return;
     const int places = linePlaces();
+    // Each column parted on its own by the same weights: the amount and the
+    // tax each add up to the line's, each part's share of either within a
+    // unit of the line places of its fair part and of the line's sign.
     QVector<QVector<double>> parts;
     for (double v : m.values) parts << sharesOf(v, weights, places);
-    // A balanced line's parts stay balanced: each part's tax is its total
-    // less its amount, the parts' taxes still adding up to the line's.
+    // A line whose total is its amount and its tax keeps that in every part:
+    // a part's total is its amount and its tax. A line whose total was
+    // rounded apart from them parts its total as it stands.
     const auto at = [&](const char *suffix) {
         for (int c = 0; c < m.cols.size(); ++c)
             if (m.cols[c].endsWith(QLatin1Char('_') + QLatin1String(suffix))) return c;
         return -1;
     };
     if (const int je = at("je"), tax = at("taxje"), zje = at("zje");
-        je >= 0 && tax >= 0 && zje >= 0 && std::fabs(roundN(m.values[zje] - m.values[je] - m.values[tax], places)) < 1e-9)
-        for (int i = 0; i < rows.size(); ++i) parts[tax][i] = roundN(parts[zje][i] - parts[je][i], 8);
+        je >= 0 && tax >= 0 && zje >= 0 && std::fabs(m.values[zje] - m.values[je] - m.values[tax]) < 5e-9) {
+        for (int i = 0; i < rows.size(); ++i) parts[zje][i] = roundN(parts[je][i] + parts[tax][i], 8);
+        // The total as first entered, where it is the total, stays it.
+        if (const int zhje = at("zhje"); zhje >= 0 && std::fabs(m.values[zhje] - m.values[zje]) < 5e-9)
+            parts[zhje] = parts[zje];
+    }
     const QString sets = m.cols.join(QStringLiteral("=?,")) + QStringLiteral("=?");
     for (int i = 0; i < rows.size(); ++i) {
         Params ps;

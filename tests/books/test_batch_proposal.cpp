@@ -11,6 +11,7 @@
 #include "tests/support/scripted_prompter.h"
 #include "tests/support/test_support.h"
 
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -136,35 +137,72 @@ TEST_F(BatchProposalTest, LineBatchTextsKeepTheStoredBatch)
 }
 
 // A line parted over its batches: each column's parts add up to what the
-// line held, and a balanced line's parts stay balanced (tax = total less
-// the amount before tax), whatever cents the parts round to.
+// line held, each part's tax is within a unit of the line places of its
+// share of the line's tax and never of the other sign than its amount (nor
+// there without an amount), and a balanced line's parts stay balanced
+// (tax = total less the amount before tax), whatever cents the parts round
+// to. A line whose total was rounded apart from its amount and tax (a dozen
+// at 100.00 less 13 %: 87.00 + 11.31 = 98 at whole-yuan prices) keeps its
+// tax: cut 5/5/2 it is not 5 + 5 + 1.
 TEST_F(BatchProposalTest, APartedLineKeepsItsTotalsAndItsTax)
 {
     struct Case {
         const char *what;
+        int places;  // price places (cs_xsws)
+        int rounded; // totals rounded to these places (cs_zjews, cs_jews); -1 not
         double je, taxje, zje;
         QVector<double> weights;
     };
     const Case cases[] = {
-        {"thirds", 10, 1.3, 11.3, {1, 1, 1}},
-        {"pieces of a dozen", 100, 13, 113, {5, 5, 2}},
-        {"sevenths", 10, 0.6, 10.6, {2, 2, 3}},
+        {"thirds", 2, -1, 10, 1.3, 11.3, {1, 1, 1}},
+        {"pieces of a dozen", 2, -1, 100, 13, 113, {5, 5, 2}},
+        {"sevenths", 2, -1, 10, 0.6, 10.6, {2, 2, 3}},
+        {"a dozen at 0.87 and 13 %, whole-yuan prices", 0, -1, 87, 11.31, 98, {5, 5, 2}},
+        {"a tax of 1.131 at 2 price places", 2, -1, 8.7, 1.131, 9.83, {5, 5, 2}},
+        {"the same, balanced to the tenth of a cent", 2, -1, 8.7, 1.131, 9.831, {5, 5, 2}},
+        {"tax-free 9.99 x 0.87", 2, -1, 8.6913, 0, 8.69, {5, 5, 2}},
+        {"halves, totals to the yuan", 2, 0, 39, 5.07, 44, {5, 5}},
+        {"halves, totals to the yuan, balanced", 2, 0, 39, 5, 44, {5, 5}},
+        {"0.06 over twelve", 2, -1, 0.05, 0.01, 0.06, {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1}},
+        {"a return's line", 2, -1, -8.7, -1.131, -9.83, {2, 1}},
+        {"4 price places", 4, -1, 8.6913, 1.129869, 9.8212, {1, 1, 1}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
+        csXsws = c.places;
+        csZjews = c.rounded >= 0 ? "1" : "0";
+        csJews = QString::number(std::max(c.rounded, 0));
+        const int places = c.rounded >= 0 ? c.rounded : c.places;
+        const double unit = std::pow(10.0, -places);
         execSql("delete from jxc_lsxssp");
         QVector<qint64> rows;
+        double weight = 0;
         for (double w : c.weights) {
-            execSql("insert into jxc_lsxssp (gl_djh,g_sn,ls_sl,ls_je,ls_taxje,ls_zje) values ('XS1','G1',?,?,?,?)",
-                    {w, c.je, c.taxje, c.zje});
+            execSql("insert into jxc_lsxssp (gl_djh,g_sn,ls_sl,ls_je,ls_taxje,ls_zje,ls_zhje) values ('XS1','G1',?,?,?,?,?)",
+                    {w, c.je, c.taxje, c.zje, c.zje});
             rows << queryScalar("select max(id) from jxc_lsxssp").toLongLong();
+            weight += w;
         }
         partRowMoney(rowMoney("jxc_lsxssp", "ls", rows[0]), rows, c.weights);
-        const ResultSet s = openSelect("select sum(ls_je),sum(ls_taxje),sum(ls_zje),"
-                                       "sum(abs(ls_je+ls_taxje-ls_zje)>1e-9) from jxc_lsxssp");
+        const ResultSet s = openSelect("select sum(ls_je),sum(ls_taxje),sum(ls_zje),sum(ls_zhje) from jxc_lsxssp");
         EXPECT_NEAR(s.num(0, 0), c.je, 1e-9);
         EXPECT_NEAR(s.num(0, 1), c.taxje, 1e-9);
         EXPECT_NEAR(s.num(0, 2), c.zje, 1e-9);
-        EXPECT_EQ(s.num(0, 3), 0) << "parts whose tax is not their total less their amount";
+        EXPECT_NEAR(s.num(0, 3), c.zje, 1e-9);
+        const ResultSet p = openSelect("select ls_je,ls_taxje,ls_zje,ls_zhje from jxc_lsxssp order by id");
+        const QString parts = rowsText(p);
+        // What the tax holds beyond the line places goes with the last part.
+        const double beyond = std::fabs(c.taxje) - std::floor(std::fabs(c.taxje) / unit + 1e-6) * unit;
+        const bool balanced = std::fabs(c.zje - c.je - c.taxje) < 1e-9;
+        for (int i = 0; i < p.rowCount(); ++i) {
+            const double je = p.num(i, 0), tax = p.num(i, 1), zje = p.num(i, 2);
+            const double share = c.taxje * c.weights[i] / weight;
+            EXPECT_LT(std::fabs(tax - share), unit + (i == p.rowCount() - 1 ? beyond : 0) - 1e-9) << "part " << i << ": " << parts.toStdString();
+            EXPECT_FALSE(tax * je < 0 || (tax != 0 && je == 0)) << "part " << i << ": " << parts.toStdString();
+            if (balanced) { // and its total as entered is its total
+                EXPECT_NEAR(je + tax, zje, 1e-9) << "part " << i << ": " << parts.toStdString();
+                EXPECT_EQ(p.num(i, 3), zje) << "part " << i << ": " << parts.toStdString();
+            }
+        }
     }
 }
