@@ -9,6 +9,7 @@
 
 #ifdef Q_OS_UNIX
 #include <cerrno>
+#include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -71,6 +72,26 @@ int openBeside(const QString &path, const QString &model);
 
 QString fileUseMarkPath(const QString &path) { return key(path) + QStringLiteral("-use"); }
 
+QString unwritableFolderText(const QString &folder)
+{
+#ifdef Q_OS_UNIX
+    const QString shown = QDir::toNativeSeparators(QDir::cleanPath(QDir(folder).absolutePath()));
+    if (::access(QFile::encodeName(folder).constData(), W_OK) == 0 || errno == ENOENT || errno == ENOTDIR) return {};
+    if (errno == EROFS) return QStringLiteral("文件夹“%1”所在磁盘是只读的").arg(shown);
+    return QStringLiteral("本帐户没有文件夹“%1”的写入权限").arg(shown);
+#else
+    Q_UNUSED(folder);
+    return {};
+#endif
+}
+
+QString unwritableBookFolderMessage(const QString &bookPath)
+{
+    const QString why = unwritableFolderText(QFileInfo(bookPath).absolutePath());
+    if (why.isEmpty()) return {};
+    return why + QStringLiteral("，帐套的数据不能保存。请检查该文件夹的写入权限！");
+}
+
 QString noFileLocksMessage(const QString &path)
 {
     return QStringLiteral("文件夹“%1”不支持文件锁，不能在此打开帐套：多台工作站同时使用时会损坏数据。请把帐套放在支持文件锁的文件夹中。")
@@ -79,21 +100,68 @@ QString noFileLocksMessage(const QString &path)
 
 #ifdef Q_OS_UNIX
 namespace {
+bool mayWrite(const QString &k);
+
+// A use mark file is a regular file of its own beside the file it marks.
+// Anything else there marks nobody: a link (into a missing folder, to
+// nowhere, to the file itself), a hard link to the file (SQLite drops every
+// lock of the process on the file at each transaction's end), a folder.
+bool ownRegularFile(const struct stat &st, const QString &k)
+{
+    if (!S_ISREG(st.st_mode)) return false;
+    struct stat file = {};
+    return ::stat(QFile::encodeName(k).constData(), &file) != 0 || file.st_dev != st.st_dev || file.st_ino != st.st_ino;
+}
+
+// A use mark file this account may not open (an older release made it for
+// the account that ran it alone) is replaced by one with the file's
+// permissions where this account may write the file and its folder. Its use
+// byte is held before it takes the name: nobody finds it unmarked. -1 (and
+// errno as the open left it) where it cannot be replaced.
+int replaceUnopenable(const QByteArray &usePath, const QString &k)
+{
+    const int refused = errno;
+    if (mayWrite(k)) {
+        QByteArray tmp = usePath + ".XXXXXX";
+        const int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
+        if (fd >= 0) {
+            giveModelPermissions(fd, k);
+            struct flock fl = firstByteLock(F_RDLCK);
+            if (::fcntl(fd, F_SETLK, &fl) == 0 && ::rename(tmp.constData(), usePath.constData()) == 0) return fd;
+            ::unlink(tmp.constData());
+            ::close(fd);
+        }
+    }
+    errno = refused;
+    return -1;
+}
+
 enum class Take { Held, Refused, ReadOnly, NoLocks };
 // Opens the mark file (made with the file's permissions, and only by an
 // account that may write the file: see openBeside) and holds its use byte
 // shared on it. ReadOnly: a read-only folder, or no mark file where this
 // account may not write the file and so makes none; nobody can be warned,
 // and nothing is written through this process that a restore could lose.
+// Refused: the mark file cannot be used (see ownRegularFile), or this
+// account may not open it and cannot replace it.
 Take takeMarkFile(Mark &m, const QString &k)
 {
-    const int fd = openBeside(QFile::decodeName(m.usePath), k);
+    struct stat st = {};
+    if (::lstat(m.usePath.constData(), &st) == 0 && !ownRegularFile(st, k)) return Take::Refused;
+    int fd = ::open(m.usePath.constData(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | (mayMakeBeside(k) ? O_CREAT : 0), 0600);
+    if (fd >= 0) giveModelPermissions(fd, k);
+    else if (errno == EACCES || errno == EPERM) fd = replaceUnopenable(m.usePath, k);
     if (fd < 0) {
         if (errno == EROFS || errno == ENOENT) return Take::ReadOnly;
-        return errno == EACCES || errno == EPERM ? Take::Refused : Take::NoLocks;
+        // not this account's to open; a link, a folder ... put there since the look above
+        const bool unusable = errno == EACCES || errno == EPERM || errno == ELOOP || errno == EISDIR || errno == ENXIO;
+        return unusable ? Take::Refused : Take::NoLocks;
+    }
+    if (::fstat(fd, &st) == 0 && !ownRegularFile(st, k)) { // made a hard link to the file since the look above
+        ::close(fd);
+        return Take::Refused;
     }
     struct flock fl = firstByteLock(F_RDLCK);
-    struct stat st = {};
     if ((::fcntl(fd, F_SETLK, &fl) != 0 && errno != EAGAIN && errno != EACCES) || ::fstat(fd, &st) != 0) {
         // ENOLCK, EOPNOTSUPP, ENOSYS ...: the folder's file system keeps no locks.
         ::close(fd);
@@ -216,8 +284,8 @@ bool lockedElsewhere(const QString &path, int ownFd, struct flock fl)
 {
     int fd = ownFd;
     if (fd < 0) {
-        fd = ::open(QFile::encodeName(fileUseMarkPath(path)).constData(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0) return false; // never marked
+        fd = ::open(QFile::encodeName(fileUseMarkPath(path)).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        if (fd < 0) return false; // never marked, or no use file
     }
     const bool other = ::fcntl(fd, F_GETLK, &fl) == 0 && fl.l_type != F_UNLCK;
     if (ownFd < 0) ::close(fd);

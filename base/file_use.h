@@ -13,6 +13,10 @@
 // A folder where the mark file cannot be written at all (read-only) is no
 // such case, nor a missing mark file that this account may not make (it
 // may not write the file: mayMakeBeside): the file opens unmarked.
+// The mark file is a regular file of its own beside the file: anything else
+// there (a link, a hard link to the file itself, a folder) marks nobody, and
+// the file opens unmarked (fileUseUnmarked). One this account may not open
+// is replaced by a usable one where it may write the file and its folder.
 bool markFileInUse(const QString &path);
 // The refusal for a book in a folder without working file locks.
 QString noFileLocksMessage(const QString &path);
@@ -20,8 +24,9 @@ QString noFileLocksMessage(const QString &path);
 // may write the file only, and one this account made with others is given
 // the file's: every account that may write the file marks its use in it.
 // True while this process has the file open unmarked although it may
-// write it: the mark file is there but this account may not open it
-// (another account made it for itself alone).
+// write it: the mark file is there but cannot be used (another account made
+// it for itself alone in a folder where it cannot be replaced, or it is no
+// regular file of its own).
 // Nobody sees this process use the file, and its writes pass the write
 // gate unguarded. A mark not had is tried again here and before each write
 // (the file may have been repaired meanwhile); a write this process still
@@ -37,6 +42,20 @@ void unmarkFileInUse(const QString &path);
 bool fileUsedByOtherProcess(const QString &path);
 // "<file>-use"
 QString fileUseMarkPath(const QString &path);
+
+// What a write into a book file is told when another file has replaced it
+// since it was opened (another workstation restored the book): what was
+// read here is stale and nothing can be saved until it is opened anew.
+inline const QString kBookReplacedMessage =
+    QStringLiteral("帐套数据库文件已被替换（其他工作站恢复了帐套数据），本程序打开的仍是原来的文件，不能保存数据，请重新登录！");
+// What keeps this account from writing in `folder`, in the system's words
+// ("文件夹“…”所在磁盘是只读的" / "本帐户没有文件夹“…”的写入权限"); "" when
+// it may write there (or the folder is not there to ask).
+QString unwritableFolderText(const QString &folder);
+// What a write into the book is told where its folder cannot be written
+// (each write makes its journal there): the folder and what keeps it; ""
+// when it can be.
+QString unwritableBookFolderMessage(const QString &bookPath);
 
 // A name only one running process may hold at a time, on whatever
 // workstation it runs: an exclusive lock on one byte (`slot`) of the lock

@@ -63,6 +63,14 @@ Write setValues(const QString &group, const QList<QPair<QString, QVariant>> &val
 
 QString writeLockPath(const QString &path) { return path + QStringLiteral(".lock"); }
 
+QString unusableWriteLock(const QString &path)
+{
+    const QFileInfo lock(writeLockPath(path));
+    if (!lock.isDir()) return {};
+    return QStringLiteral("它的写入锁文件“%1”是一个文件夹，不是文件（请删除该文件夹）")
+        .arg(QDir::toNativeSeparators(lock.absoluteFilePath()));
+}
+
 void setIniWriteStep(const std::function<void(const QString &path)> &step) { g_writeStep = step; }
 
 Write writeIniFile(const QString &path, int waitMs, const std::function<void(QSettings &)> &change)
@@ -77,7 +85,7 @@ Write writeIniFile(const QString &path, int waitMs, const std::function<void(QSe
     QElapsedTimer waited;
     waited.start();
     while (!lock.tryLock(0)) {
-        if (lock.error() != QLockFile::LockFailedError) return Write::Failed;
+        if (lock.error() != QLockFile::LockFailedError || !unusableWriteLock(path).isEmpty()) return Write::Failed;
         if (waited.elapsed() >= waitMs) return Write::Busy;
         QThread::msleep(2);
     }

@@ -38,6 +38,10 @@ QStringList keys(const QString &group);
 Write writeIniFile(const QString &path, int waitMs, const std::function<void(QSettings &)> &change);
 // The write lock of an ini file: "<file>.lock".
 QString writeLockPath(const QString &path);
+// What keeps the write lock of an ini file from ever being taken, naming
+// it: a folder in its place. "" when there is none. A write finding one
+// fails at once: no wait would end it.
+QString unusableWriteLock(const QString &path);
 // Called while the write lock of `path` is held (tests stop the program there).
 void setIniWriteStep(const std::function<void(const QString &path)> &step);
 } // namespace SettingsStore

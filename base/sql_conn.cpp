@@ -404,6 +404,11 @@ SqlError Connection::errorOf(int rc, const QString &sql) const
     int primary = rc & 0xff;
     if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
         msg = kDbLockedMessage;
+    else if (ext == SQLITE_READONLY_DBMOVED)
+        msg = kBookReplacedMessage;
+    // A write that cannot make its journal beside the book: the folder says why.
+    else if ((primary == SQLITE_READONLY || primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN) && !m_path.isEmpty())
+        if (const QString folder = unwritableBookFolderMessage(m_path); !folder.isEmpty()) msg = folder;
     return SqlError(primary, ext, msg, sql);
 }
 

@@ -300,6 +300,7 @@ struct Record {
             if (!lockId.isEmpty()) to.setValue(QStringLiteral("lock/file"), lockId);
         });
         busy = w == SettingsStore::Write::Busy;
+        if (w == SettingsStore::Write::Failed) lockFault = SettingsStore::unusableWriteLock(path);
         if (w != SettingsStore::Write::Written) return writePending(c);
         followPermissions(path, book);
         for (const Pending &p : std::as_const(pending)) {
@@ -320,6 +321,7 @@ struct Record {
     }
 
     bool busy = false; // the record's write lock was held past the wait
+    QString lockFault; // what keeps the record's write lock from being taken
 
 private:
     struct Pending {
@@ -498,6 +500,12 @@ QString markRecordPath(const QString &bookPath) { return bookFilePath(bookPath) 
 QString markNotKeptNotice(const QString &settingsFile, bool keptBesideBook)
 {
     const QString file = QDir::toNativeSeparators(settingsFile);
+    // a write lock that no wait frees: what is wrong with it, at once
+    if (const QString fault = SettingsStore::unusableWriteLock(settingsFile); !fault.isEmpty())
+        return QStringLiteral("本机设置文件“%1”无法写入：%2。").arg(file, fault) +
+               (keptBesideBook ? QStringLiteral("本工作站的标记暂时保存在帐套旁。")
+                               : QStringLiteral("本工作站的标记不能保存：程序重新启动后，本次录入而未保存的单据商品将无法找回。"
+                                                "请在退出前保存或删除正在录入的单据！"));
     if (keptBesideBook)
         return QStringLiteral("本机设置文件“%1”无法写入，本工作站的标记暂时保存在帐套旁。请检查该文件及其文件夹的写入权限！").arg(file);
     return QStringLiteral("本机设置文件“%1”无法写入，本工作站的标记不能保存：程序重新启动后，本次录入而未保存的单据商品将无法找回。"
@@ -726,6 +734,11 @@ QString claimWorkstationMark(const QString &bookPath)
     const bool local = kept == SettingsStore::Write::Written;
     if (guardBusy) notices.prepend(markGuardBusyNotice(lock, waited, beside, local));
     if (rec.busy) notices << markGuardBusyNotice(SettingsStore::writeLockPath(markRecordPath(book)), waited, beside, local);
+    if (!rec.lockFault.isEmpty())
+        notices << QStringLiteral("帐套旁的工作站标记记录“%1”无法写入：%2。%3")
+                       .arg(QDir::toNativeSeparators(markRecordPath(book)), rec.lockFault,
+                            beside ? QStringLiteral("本工作站的标记已另行记在帐套旁，录入的单据商品不受影响。")
+                                   : QStringLiteral("本工作站的标记也无法另行记在帐套旁。"));
     if (kept == SettingsStore::Write::Busy) notices << settingsBusyNotice(SettingsStore::filePath(), waited, beside);
     else if (kept == SettingsStore::Write::Failed) notices << markNotKeptNotice(SettingsStore::filePath(), beside);
     return notices.join(QStringLiteral("\n\n"));

@@ -23,6 +23,8 @@
 #include <memory>
 #include <optional>
 #include <atomic>
+#include <cerrno>
+#include <iostream>
 #include <fcntl.h>
 #include <thread>
 #include <sqlite3.h>
@@ -763,8 +765,8 @@ TEST_F(BookCopyTest, NoPostToldSavedIsLostToARestoreOrSettlement)
 // its writes: no post told saved is lost, every other one is refused with
 // what runs. The mark file an earlier run of the working account left for
 // itself alone takes the book's permissions when that account opens the
-// book; a program of the other account that opens it before is refused its
-// sign-in and the work. The same with the mark file left for one account
+// book; a program of the other account that opens it before, in a folder
+// where it cannot replace the file, is refused its sign-in and the work. The same with the mark file left for one account
 // alone again, or deleted (it is empty, easily taken for junk), once the
 // work holds the book while the workstations of both accounts sign in and
 // post: a post the other account cannot mark is refused naming the file
@@ -779,8 +781,10 @@ TEST_F(BookCopyTest, AWorkOnOneAccountsWorkstationStopsAnotherAccountsWrites)
     backupBook(db(), dir() + "one.DAT");
     const QString book = db().path(), use = fileUseMarkPath(book);
     db().close();
+    // a folder that keeps each account's files its own: a use file another
+    // account left for itself alone cannot be replaced
     for (const QString &f : {dir(), QFileInfo(book).absolutePath() + "/"})
-        ASSERT_EQ(chmod(QFile::encodeName(f).constData(), 0777), 0);
+        ASSERT_EQ(chmod(QFile::encodeName(f).constData(), 01777), 0);
     ASSERT_EQ(chmod(QFile::encodeName(book).constData(), 0666), 0);
     ASSERT_EQ(chmod(QFile::encodeName(dir() + "one.DAT").constData(), 0644), 0);
     const auto as = [](uid_t uid) {
@@ -920,6 +924,132 @@ TEST_F(BookCopyTest, AWorkOnOneAccountsWorkstationStopsAnotherAccountsWrites)
             }
             EXPECT_EQ(unmarkedTold > 0, tamper == LeftAlone);
         }
+    db().open(book, false);
+}
+
+// Whatever sits where the use mark file goes beside a book, a restore on
+// one account's workstation loses no post the workstations of two accounts
+// were told saved. Anything but a regular file of its own (a link into a
+// missing folder or to nowhere, a link or hard link to the book itself, a
+// folder) marks nobody: every sign-in and write, and the restore, are
+// refused naming it, in the words for a use file this account cannot open.
+// A use file an older release left for another account alone is replaced
+// by a usable one where the account may write the folder: the workstations
+// write, and see one another.
+TEST_F(BookCopyTest, WhatIsNotAUseFileOfItsOwnMarksNobodyAndNoPostToldSavedIsLost)
+{
+    if (geteuid() != 0) GTEST_SKIP() << "needs two accounts";
+    adminName = QStringLiteral("admin");
+    execSql("create table posts (n integer)");
+    backupBook(db(), dir() + "one.DAT");
+    const QString book = db().path(), use = fileUseMarkPath(book), folder = QFileInfo(book).absolutePath();
+    db().close();
+    for (const QString &f : {dir(), folder + "/"}) ASSERT_EQ(chmod(QFile::encodeName(f).constData(), 0777), 0);
+    ASSERT_EQ(chmod(QFile::encodeName(book).constData(), 0666), 0);
+    ASSERT_EQ(chmod(QFile::encodeName(dir() + "one.DAT").constData(), 0644), 0);
+    const auto as = [](uid_t uid) {
+        if (setgid(uid) != 0 || setuid(uid) != 0) _exit(3);
+    };
+    const uid_t worker = 65534, other = 65533, former = 65532;
+    const QByteArray u = QFile::encodeName(use), b = QFile::encodeName(book);
+    const struct {
+        const char *what;
+        std::function<bool()> make;
+        bool usable;
+    } cases[] = {
+        {"a link into a missing folder", [&] { return symlink(QFile::encodeName(dir() + "gone/jxc-use").constData(), u) == 0; }, false},
+        {"a relative link to nowhere", [&] { return symlink("nowhere/jxc-use", u) == 0; }, false},
+        {"a link to the book", [&] { return symlink(b.constData(), u) == 0; }, false},
+        {"a hard link to the book", [&] { return link(b.constData(), u) == 0; }, false},
+        {"a folder", [&] { return mkdir(u, 0777) == 0; }, false},
+        {"an older release's file, another account's alone",
+         [&] {
+             const int fd = ::open(u, O_CREAT | O_WRONLY, 0600);
+             return fd >= 0 && ::close(fd) == 0 && chown(u, former, former) == 0;
+         },
+         true},
+    };
+    const QString unusable = unmarkedFileUseRefusal(book);
+    int round = 0;
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.what);
+        ++round;
+        if (QFileInfo(use).isDir() && !QFileInfo(use).isSymLink()) ASSERT_TRUE(QDir().rmdir(use));
+        else ASSERT_TRUE(::unlink(u) == 0 || errno == ENOENT);
+        ASSERT_TRUE(k.make());
+        const QString stop = dir() + QStringLiteral("stop%1").arg(round);
+        // the workstations of both accounts sign in again and again and
+        // post every 20 ms; one of them asks whether another is in use
+        auto poster = [&](uid_t uid, int base) {
+            return [&, uid, base](int out) {
+                as(uid);
+                for (int i = 1; !QFileInfo::exists(stop) && i < 1000;) {
+                    Connection c(QStringLiteral("poster"));
+                    try {
+                        c.open(book, false);
+                    } catch (const SqlError &e) {
+                        say(out, QStringLiteral("open ") + e.message());
+                        QThread::msleep(20);
+                        continue;
+                    }
+                    if (const QString n = unmarkedBookUseRefusal(book); !n.isEmpty()) say(out, QStringLiteral("sign-in ") + n);
+                    postFive(c, base, i, out);
+                }
+                return 0;
+            };
+        };
+        Child a(poster(other, round * 100000)), w(poster(worker, round * 100000 + 10000));
+        QThread::msleep(150);
+        const QStringList restored = Child([&](int out) {
+                                         as(worker);
+                                         db().open(book, false);
+                                         say(out, QStringLiteral("in use %1").arg(fileUsedByOtherProcess(book)));
+                                         try {
+                                             say(out, QStringLiteral("safety ") + restoreSetInUse(dir() + "one.DAT", [](int) { QThread::msleep(40); }));
+                                         } catch (const std::exception &e) {
+                                             say(out, QStringLiteral("failed ") + QString::fromUtf8(e.what()));
+                                         }
+                                         db().close();
+                                         return 0;
+                                     }).finish();
+        QThread::msleep(150);
+        writeFile(stop, "x");
+        const QStringList lines = a.finish() + w.finish();
+        ASSERT_EQ(restored.size(), 2) << restored.join('|').toStdString();
+        QSet<int> kept = postsIn(book);
+        if (restored[1].startsWith("safety ")) kept += postsIn(restored[1].mid(7));
+        int saved = 0, lost = 0, toldUnusable = 0, otherwise = 0;
+        for (const QString &l : lines) {
+            if (l.startsWith("saved ")) {
+                ++saved;
+                if (!kept.contains(l.mid(6).toInt())) ++lost;
+            } else if (l.section(' ', 1) == unusable) {
+                ++toldUnusable;
+            } else {
+                ++otherwise;
+            }
+        }
+        std::cout << k.what << ": restore " << restored.join('|').toStdString() << "; " << saved << " saved, " << lost
+                  << " lost, " << toldUnusable << " told unusable, " << otherwise << " else" << std::endl;
+        EXPECT_EQ(lost, 0);
+        if (k.usable) {
+            // replaced by a file of the book's permissions, which every program marks
+            EXPECT_GT(saved, 10);
+            EXPECT_EQ(toldUnusable, 0);
+            struct stat st = {};
+            ASSERT_EQ(lstat(u, &st), 0);
+            EXPECT_TRUE(S_ISREG(st.st_mode) && (st.st_mode & 0666) == 0666) << st.st_mode;
+        } else {
+            EXPECT_EQ(saved, 0);
+            EXPECT_GT(toldUnusable, 10);
+            EXPECT_EQ(otherwise, 0) << lines.join('\n').toStdString();
+            EXPECT_TRUE(restored[1].startsWith("failed ") && restored[1].contains(QDir::toNativeSeparators(use)) &&
+                        restored[1].contains("无法使用"))
+                << restored[1].toStdString();
+            EXPECT_TRUE(unusable.contains(QDir::toNativeSeparators(use)));
+        }
+    }
+    ::unlink(u);
     db().open(book, false);
 }
 

@@ -12,6 +12,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QHash>
 #include <QSet>
@@ -795,3 +796,40 @@ TEST_F(MarkClaimTest, WhatAKilledWriteOfTheRecordLeftIsCleared)
 }
 
 } // namespace
+
+// A write lock that is a folder (of the settings, or of the record beside
+// the book) is taken by no program ever: a sign-in says so at once, naming
+// it and what is wrong, instead of waiting for a holder there is not and
+// blaming one; it keeps its mark as it can.
+TEST_F(MarkClaimTest, AWriteLockThatIsAFolderIsToldAtOnceNamingIt)
+{
+    setMarkGuardWait(3000);
+    const QString seat = dir.filePath("seat-lock/machine.ini");
+    const struct {
+        const char *what;
+        QString lock, told;
+    } cases[] = {
+        {"the settings'", seat + ".lock",
+         QStringLiteral("本机设置文件“%1”无法写入：它的写入锁文件“%1.lock”是一个文件夹，不是文件（请删除该文件夹）。"
+                        "本工作站的标记暂时保存在帐套旁。")
+             .arg(QDir::toNativeSeparators(seat))},
+        {"the record's", markRecordPath(book) + ".lock",
+         QStringLiteral("帐套旁的工作站标记记录“%1”无法写入：它的写入锁文件“%1.lock”是一个文件夹，不是文件（请删除该文件夹）。"
+                        "本工作站的标记已另行记在帐套旁，录入的单据商品不受影响。")
+             .arg(QDir::toNativeSeparators(markRecordPath(book)))},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(QDir().mkpath(c.lock));
+        QElapsedTimer took;
+        took.start();
+        EXPECT_EQ(claim(seat), QStringLiteral("!") + c.told);
+        EXPECT_LT(took.elapsed(), 1000);
+        const QString mark = workstationMark();
+        setWorkstationMark(QString());
+        ASSERT_TRUE(QDir().rmdir(c.lock));
+        // mended: the mark is taken back, told nothing
+        EXPECT_EQ(claim(seat), mark);
+        setWorkstationMark(QString());
+    }
+}

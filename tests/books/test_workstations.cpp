@@ -1,6 +1,6 @@
 // Several workstations on one book: a statement that meets another
 // workstation's lock waits, says that it waits and goes on once the other
-// commits; a book in a folder where no file lock can be taken is not opened.
+// commits; a use file that is a folder is told as an unusable use file.
 #include "base/file_use.h"
 #include "base/lock_wait.h"
 #include "books/book_work.h"
@@ -155,39 +155,31 @@ TEST_F(WorkstationsTest, AWriterWaitsForAnotherWorkstationsCommitAndIsToldMeanwh
     EXPECT_EQ(queryScalar("select group_concat(a) from (select a from t order by a)"), "1,2");
 }
 
-TEST_F(WorkstationsTest, ABookInAFolderWhereNoLockCanBeTakenIsRefusedNamingTheFolder)
+// A folder where the use mark file goes is no folder without file locks:
+// the book opens, and its sign-in and every write are refused naming the
+// use file, until the folder is gone.
+TEST_F(WorkstationsTest, AUseFileThatIsAFolderIsToldAsAnUnusableUseFile)
 {
-    const QString folder = dir() + QStringLiteral("share");
-    const QString book = folder + QStringLiteral("/jxc.mdb");
-    QDir().mkpath(folder);
-    {
-        Connection make(QStringLiteral("make"));
-        make.open(book, true);
-        make.exec("create table t (a int)");
-    }
-    // The lock cannot be taken there: here because a folder sits where the lock file goes.
-    QFile::remove(fileUseMarkPath(book));
-    ASSERT_TRUE(QDir().mkpath(fileUseMarkPath(book)));
-    Connection c(QStringLiteral("B"));
-    try {
-        c.open(book, false);
-        FAIL() << "opened without a lock";
-    } catch (const SqlError &e) {
-        EXPECT_TRUE(e.isCantOpen());
-        EXPECT_EQ(e.message(), noFileLocksMessage(book));
-        EXPECT_TRUE(e.message().contains(QDir::toNativeSeparators(folder))) << e.message().toStdString();
-    }
-    EXPECT_FALSE(c.isOpen());
-    // Where the lock works, the same book opens.
-    ASSERT_TRUE(QDir().rmdir(fileUseMarkPath(book)));
-    c.open(book, false);
-    EXPECT_EQ(c.scalar("select count(*) from t"), "0");
+    const QString book = makeBook(dir() + QStringLiteral("share")), use = fileUseMarkPath(book);
+    QFile::remove(use);
+    ASSERT_TRUE(QDir().mkpath(use));
+    WorkstationProcess ws(book, 0, [book] { return unmarkedBookUseRefusal(book); });
+    const QString told = ws.said();
+    EXPECT_EQ(told, unmarkedFileUseRefusal(book));
+    EXPECT_NE(told, noFileLocksMessage(book));
+    EXPECT_EQ(ws.post(), QStringLiteral("refused ") + told);
+    ASSERT_TRUE(QDir().rmdir(use));
+    EXPECT_EQ(ws.post(), "written");
+    EXPECT_TRUE(fileUsedByOtherProcess(book));
 }
 
 // Another account's program on a book shared by accounts: it marks its use
 // (so that a restore or settlement sees it) wherever the use mark file
-// follows the book. Where the file is another account's alone while it may
-// write the book, its sign-in and every write are refused naming the file;
+// follows the book. A file another account's alone (an older release made
+// it so) is replaced by one with the book's permissions where it may write
+// the book and its folder. Where it cannot replace it (a folder that keeps
+// each account's files its own) while it may write the book, its sign-in
+// and every write are refused naming the file;
 // the mark is tried again at each write, and once the file is mended the
 // write goes in, seen by the others. Where it cannot write the book (nor
 // make its journal beside it) nothing it does can be lost: it is not told,
@@ -202,7 +194,8 @@ TEST_F(WorkstationsTest, AProgramThatCannotMarkItsUseOfABookItWritesIsRefusedUnt
         int folderMode, bookMode, useMode; // useMode 0: no use file
         bool told, seen;
     } cases[] = {
-        {"use file the owner's alone", 0777, 0666, 0600, true, false},
+        {"use file the owner's alone", 0777, 0666, 0600, false, true},
+        {"use file the owner's alone, in a folder keeping it the owner's", 01777, 0666, 0600, true, false},
         {"use file shared as the book", 0777, 0666, 0666, false, true},
         {"book the owner's to write", 0777, 0644, 0600, false, false},
         {"folder the owner's to write", 0755, 0666, 0600, false, false},
@@ -315,5 +308,39 @@ TEST_F(WorkstationsTest, AWorkRefusedAfterItsWaitSaysAnotherWorkstationsSaveIsUn
         EXPECT_FALSE(QFileInfo::exists(bookWorkNotePath(book)));
     }
     setBookWorkWait(15000);
+    EXPECT_EQ(ws.post(), "written");
+}
+
+// A write the book's file cannot take says what is wrong, in the system's
+// words: a program that opened the book before another file replaced it
+// whole (its use file deleted since, so nobody saw it) is told to sign in
+// again; in a folder this account may not write (where the journal of
+// every write is made) the write names the folder and why. Both at each
+// write, until it is mended.
+TEST_F(WorkstationsTest, AWriteTheBooksFileCannotTakeSaysWhatIsWrong)
+{
+    {
+        SCOPED_TRACE("replaced whole");
+        const QString book = makeBook(dir() + QStringLiteral("whole")), use = fileUseMarkPath(book);
+        WorkstationProcess ws(book, 0);
+        EXPECT_EQ(ws.post(), "written");
+        ASSERT_TRUE(QFile::copy(book, book + QStringLiteral(".new")));
+        ASSERT_TRUE(QFile::remove(use));
+        ASSERT_EQ(::rename(QFile::encodeName(book + QStringLiteral(".new")).constData(), QFile::encodeName(book).constData()), 0);
+        for (int i = 0; i < 2; ++i) EXPECT_EQ(ws.post(), QStringLiteral("refused ") + kBookReplacedMessage);
+    }
+    if (geteuid() != 0) return; // the folder's mode binds accounts other than the administrator
+    SCOPED_TRACE("a folder made read-only");
+    const uid_t other = 65533;
+    const QString folder = dir() + QStringLiteral("readonly");
+    const QString book = makeBook(folder), use = fileUseMarkPath(book);
+    ASSERT_EQ(chmod(QFile::encodeName(dir()).constData(), 0755), 0);
+    for (const QString &f : {book, use}) ASSERT_EQ(chmod(QFile::encodeName(f).constData(), 0666), 0);
+    ASSERT_EQ(chmod(QFile::encodeName(folder).constData(), 0555), 0);
+    WorkstationProcess ws(book, other);
+    const QString told = QStringLiteral("本帐户没有文件夹“%1”的写入权限，帐套的数据不能保存。请检查该文件夹的写入权限！")
+                             .arg(QDir::toNativeSeparators(folder));
+    for (int i = 0; i < 2; ++i) EXPECT_EQ(ws.post(), QStringLiteral("refused ") + told);
+    ASSERT_EQ(chmod(QFile::encodeName(folder).constData(), 0777), 0);
     EXPECT_EQ(ws.post(), "written");
 }
