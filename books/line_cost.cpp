@@ -22,7 +22,13 @@ QString roundTotalSql(const QString &expr)
 
 double lineUnitCost(double costPerBase, double factor) { return costPerBase * factor; }
 
-double lineCost(double qty, double unitCost) { return roundTotal(qty * unitCost); }
+double lineCost(double qty, double unitCost)
+{
+    // Rounded on its size: an out-flow's cost (a negative quantity) is the
+    // negative of what the same quantity coming in costs.
+    const double v = qty * unitCost;
+    return v < 0 ? -roundTotal(-v) : roundTotal(v);
+}
 
 QString lineCostSql(const QString &qtyExpr, const QString &unitCostExpr)
 {

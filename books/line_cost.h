@@ -25,9 +25,12 @@ QString roundTotalSql(const QString &expr);
 double lineUnitCost(double costPerBase, double factor);
 
 // The line's total cost: quantity (in the line's unit) times the unit cost,
-// rounded by the totals setting.
+// rounded by the totals setting on its size, so that an out-flow's cost
+// (a negative quantity: −1.5 × 17.75 is −26.63) is the negative of the
+// line's (26.63). The one rounding of every line's and ledger row's cost.
 double lineCost(double qty, double unitCost);
-// The same inside a statement, of two column expressions.
+// The same inside a statement, of two column expressions, for a line's
+// quantity (not below 0).
 QString lineCostSql(const QString &qtyExpr, const QString &unitCostExpr);
 
 // A typed quantity a line may carry: above 0 once rounded to the quantity

@@ -668,12 +668,14 @@ qint64 costTransferIn(const MovedTransfer &m, const QString &gSn, bool docs)
                     {m.djh, gSn, m.outId})
             .toLongLong();
     if (docs) {
-        // The line's price is per line unit: db_dj = base price x the unit's factor.
+        // The line's price is per line unit: db_dj = base price x the unit's
+        // factor; its amount is what the out-row moves, as the line editor
+        // costs it (lineCost).
         execSql(QStringLiteral("update jxc_dbsp set db_dj=?*%1,"
-                               "db_zje=case when ? then db_zje else ?*db_zsl end "
+                               "db_zje=case when ? then db_zje else ? end "
                                "where id=(select id from jxc_dbsp where gl_djh=? and g_sn=? order by id limit 1 offset ?)")
                     .arg(lineFactorSql(*docKind(QStringLiteral("DB")))),
-                {m.price, isTrue(csDbdj) ? 1 : 0, m.price, m.djh, gSn, rank});
+                {m.price, isTrue(csDbdj) ? 1 : 0, -m.amount, m.djh, gSn, rank});
     }
     const ResultSet in = openSelect(QStringLiteral("select id,gl_dj,gl_je,gl_zje from jxc_goodslist where gl_djh=? and g_sn=? "
                                                    "and lower(gl_flag)='db' and gl_sl>0 order by id limit 1 offset ?"),

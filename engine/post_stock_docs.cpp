@@ -1,5 +1,6 @@
 #include "engine/post_stock_docs.h"
 #include "books/doc_lines.h"
+#include "books/line_cost.h"
 #include "base/prompter.h"
 #include "engine/batch_realloc.h"
 #include "engine/post_production.h"
@@ -322,9 +323,9 @@ void checkDb(const QString &djh)
 
     // What a line moves: its amount, which its pieces part to the cent;
     // priced at the sale price (cs_dbdj 1) its amount is not its value, and
-    // the value is its price times its quantity.
-    const QString value = csDbdj == QLatin1String("1") ? QStringLiteral("l.db_dj*l.db_sl")
-                                                       : QStringLiteral("ifnull(l.db_zje,l.db_dj*l.db_sl)");
+    // the value is its price times its quantity, costed as a line is.
+    const QString cost = lineCostSql(QStringLiteral("l.db_sl"), QStringLiteral("l.db_dj"));
+    const QString value = csDbdj == QLatin1String("1") ? cost : QStringLiteral("ifnull(l.db_zje,%1)").arg(cost);
     // In-rows into the receiving warehouse, then out-rows from the source, each in line order.
     const auto rowsOf = [&](bool in) {
         const QString s = in ? QString() : QStringLiteral("-1*");
@@ -429,8 +430,7 @@ void checkPd(const QString &djh)
     }
     for (const MovedBatch &m : moved) {
         // The line's amount as the count editor writes it.
-        const double v = (m.count - m.now) * m.cost;
-        const double amount = isTrue(csZjews) ? roundN(v, strToIntDef(csJews, 2)) : v;
+        const double amount = lineCost(m.count - m.now, m.cost);
         execSql(QStringLiteral("update jxc_kcpdsp set kc_sl=?,kc_zsl=?,pd_zje=? where id=?"), {m.now, m.now, amount, m.lineId});
     }
     if (!moved.isEmpty())

@@ -106,7 +106,7 @@ const bool kAuditInstalled = installAuditRoutine(DocAudit::Stocktake, auditGuard
 
 double countAmount(double count, double book, double cost)
 {
-    return roundTotal((count - book) * cost);
+    return lineCost(count - book, cost);
 }
 
 BatchBook batchBook(const QString &ckSn, const BatchKey &b)

@@ -56,8 +56,9 @@ struct Totals {
 };
 Totals totals(const QString &djh);
 
-// (count - book) × cost; with cs_zjews on rounded to cs_jews, halves away
-// from zero.
+// (count - book) × cost as every line's cost (lineCost): with cs_zjews on
+// rounded to cs_jews, halves away from zero (a loss the negative of the
+// same gain).
 double countAmount(double count, double book, double cost);
 
 // A batch of the warehouse as the picker and editor read it.

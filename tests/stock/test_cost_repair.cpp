@@ -2,13 +2,26 @@
 // summary's rows: a receipt entered after a sale but dated before it leaves
 // the sale at the old cost; a difference of exactly 1 is not repaired unless
 // asked, and "修改原始单据的价格" carries the new cost into the sale's lines.
+// A book the postings wrote with the forms' amounts is what the repair and
+// the recalculation write: they change nothing.
+#include "base/numbers.h"
+#include "books/doc_kinds.h"
+#include "books/line_cost.h"
+#include "books/login_state.h"
 #include "engine/post_docs.h"
+#include "engine/stock_repair.h"
+#include "engine/stock_rows.h"
+#include "stock/stock_docs.h"
+#include "stock/stocktake.h"
+#include "tests/support/scripted_prompter.h"
 #include "ui/form_registry.h"
 #include "ui/query_form/query_args.h"
 #include "tests/support/posting_fixture.h"
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QRandomGenerator>
+#include <cmath>
 
 namespace {
 class CostRepairTest : public PostingTest {
@@ -78,4 +91,175 @@ TEST_F(CostRepairTest, DifferenceOfOneOnlyWhenAskedAndTheSaleLinesWithTheFlag)
     }));
     EXPECT_EQ(saleCost(), 6.5);
     EXPECT_EQ(num("select ls_zcb from jxc_lsxssp where gl_djh='XS1'"), 26);
+}
+
+namespace {
+class PostedBookRepairTest : public PostingTest {
+protected:
+    void SetUp() override
+    {
+        PostingTest::SetUp();
+        adminSn = "100001";
+        roleSn = kAdminRole;
+    }
+    void TearDown() override
+    {
+        EXPECT_EQ(ask.pending(), 0);
+        resetLoginState();
+        PostingTest::TearDown();
+    }
+    ScriptedPrompter ask;
+};
+} // namespace
+
+// A half-cent out-row (1.5 at 17.75 is 26.625, totals rounded to 2 places)
+// costs 26.63 by its line editor, its posting and the cost repair alike, out
+// of W1's 10 received at 17.75 (177.50 less 26.63 leaves 150.87): the
+// repair, the documents' lines included, leaves the book as posted.
+TEST_F(PostedBookRepairTest, AHalfCentOutRowIsRepairedAsItWasPosted)
+{
+    setParam("cs_zjews", "1");
+    setParam("cs_jews", "2");
+    csShdj = "1";
+    csDbdj = "0";
+    struct Case {
+        const char *what;
+        std::function<void()> post; // 1.5 out of W1 on 2024-06-02
+        const char *line;           // the line's amount after the posting and the repair
+        const char *values;         // kc_zcb of W1 and W2
+    };
+    const Case cases[] = {
+        {"a transfer to W2",
+         [&] {
+             const double dj = stockdocs::transferPrice(P2, {}, W1, "2024-06-02 09:00");
+             execSql("insert into jxc_dbsp (gl_djh,g_sn,db_sl,db_zsl,db_dj,db_sj,db_zje,a_name,idck,gl_djh2) "
+                     "values ('DB24060210001',?,1.5,1.5,?,0,?,'admin',0,'')",
+                     {P2, dj, stockdocs::transferAmount(1.5, dj, 0)});
+             const stockdocs::Head h{"DB24060210001", "2024-06-02", W1, "主仓库", W2, "二号仓库", STAFF, "默认员工", ""};
+             ASSERT_TRUE(stockdocs::save(*docKind("DB"), h, "09:00", ask).audited);
+         },
+         "select db_zje from jxc_dbsp", "150.87 26.63"},
+        {"damage",
+         [&] {
+             execSql("insert into jxc_bssp (gl_djh,g_sn,bs_sl,bs_dj,bs_zje,a_name) values ('BS24060210001',?,1.5,17.75,?,'admin')",
+                     {P2, stockdocs::damageAmount(1.5, 17.75)});
+             const stockdocs::Head h{"BS24060210001", "2024-06-02", W1, "主仓库", {}, {}, STAFF, "默认员工", ""};
+             ASSERT_TRUE(stockdocs::save(*docKind("BS"), h, "09:00", ask).audited);
+         },
+         "select bs_zje from jxc_bssp", "150.87"},
+        {"a stocktake counting 8.5",
+         [&] {
+             execSql("insert into jxc_kcjs (js_rq,ck_sn,js_sl,js_zje) values ('2024-06',?,0,0)", {W1});
+             const stocktake::BatchKey b{P2, "", "", "", ""};
+             const stocktake::BatchBook book = stocktake::batchBook(W1, b);
+             ASSERT_EQ(stocktake::writeCountLine(stocktake::CountMode::CartAdd, 0, {b, book.sl, 8.5, book.cost}), "");
+             stocktake::copyCart("PD24060210001");
+             ASSERT_TRUE(stocktake::save({"PD24060210001", "2024-06-02", W1, STAFF, ""}, "09:00", ask).audited);
+         },
+         "select pd_zje from jxc_kcpdsp", "150.87"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        Transaction book(db()); // rolled back
+        addReceipt({"CJ24060110001", "2024-06-01 09:00", W1, {}, 177.5, 177.5}, {{P2, 10, 10, 17.75, 177.5}});
+        ASSERT_EQ(auditCj("CJ24060110001"), "");
+        c.post();
+        const auto figures = [&] {
+            return text(c.line) + " / " + text("select group_concat(kc_zcb,' ') from (select kc_zcb from jxc_kcsp where g_sn=? "
+                                              "order by ck_sn)",
+                                              {P2});
+        };
+        const QString out = text("select gl_zje from jxc_goodslist where g_sn=? and ck_sn=? and gl_sl<0", {P2, W1});
+        const QString sign = QLatin1String(c.what).startsWith(QLatin1String("a stocktake")) ? QStringLiteral("-") : QString();
+        const QString expected = sign + QStringLiteral("26.63 / ") + QLatin1String(c.values);
+        EXPECT_EQ(figures(), expected);
+        EXPECT_EQ(out, "-26.63");
+        const QString posted = snapshot();
+        ASSERT_TRUE(repairCostDifferences({{P2, 5}}, {W1, W2}, "2024-06-01", true, true).completed());
+        EXPECT_EQ(figures(), expected);
+        EXPECT_EQ(bookDiff(snapshot(), posted), "");
+    }
+}
+
+// Random books of receipts, sales costed at the cost of their day, transfers
+// and damage at it, each line with the amount its form writes (a transfer of
+// 1.5 at 17.75 is 26.63 with totals rounded to 2 places), posted in the
+// order of their dates, at price places 0, 1, 2 and 4, totals rounded or
+// not: the first cost repair, the documents' lines included, and the
+// recalculation find the book as the postings wrote it.
+TEST_F(PostedBookRepairTest, ARepairAndARecalculationOfAPostedBookChangeNothing)
+{
+    struct Setting {
+        int places;  // price places (cs_xsws)
+        int rounded; // totals rounded to these places (cs_zjews, cs_jews); -1 not
+    };
+    const Setting settings[] = {{0, -1}, {0, 0}, {1, -1}, {1, 1}, {2, -1}, {2, 2}, {4, -1}, {4, 2}};
+    const QString goods[] = {P1, P2};
+    const QString whs[] = {W1, W2};
+    int books = 0, outRows = 0, halves = 0;
+    for (const Setting &set : settings) {
+        for (int seed = 1; seed <= 6; ++seed) {
+            SCOPED_TRACE(QStringLiteral("price places %1, totals %2, seed %3")
+                             .arg(set.places)
+                             .arg(set.rounded >= 0 ? QStringLiteral("to %1 places").arg(set.rounded) : QStringLiteral("not rounded"))
+                             .arg(seed)
+                             .toStdString());
+            Transaction book(db()); // rolled back
+            setParam("cs_xsws", QString::number(set.places));
+            setParam("cs_zjews", set.rounded >= 0 ? "1" : "0");
+            setParam("cs_jews", QString::number(std::max(set.rounded, 0)));
+            setParam("cs_kc", "0");
+            csShdj = "1";
+            csDbdj = "0";
+            QRandomGenerator rng{quint32(seed * 16 + set.places * 2 + (set.rounded >= 0))};
+            const auto price = [&] { return roundN(double(200 + rng.bounded(4800)) / 100, set.places); };
+            for (int day = 1; day <= 24; ++day) {
+                const QString date = QStringLiteral("2024-06-%1").arg(day, 2, 10, QChar('0'));
+                const QString at = date + " 09:00";
+                const QString no = QStringLiteral("%1").arg(day, 4, 10, QChar('0'));
+                const QString g = goods[rng.bounded(2)], ck = whs[rng.bounded(2)];
+                const double q = double(5 + rng.bounded(40)) / 10;
+                const double held = num("select ifnull(sum(kc_sl),0) from jxc_kcsp where g_sn=? and ck_sn=?", {g, ck});
+                const int kind = day <= 3 ? 0 : int(rng.bounded(5));
+                if (kind == 0 || held < q) { // a receipt
+                    const double p = price(), zje = roundTotal(q * p);
+                    addReceipt({"CJ240601" + no, at, ck, {}, zje, zje}, {{g, q, q, p, zje}});
+                    ASSERT_EQ(auditCj("CJ240601" + no), "");
+                    continue;
+                }
+                const double cost = costPrice(g, ck, at);
+                halves += std::fabs(std::fabs(q * cost * std::pow(10.0, std::max(set.rounded, 0))) -
+                                    std::floor(std::fabs(q * cost * std::pow(10.0, std::max(set.rounded, 0)))) - 0.5) < 1e-6;
+                ++outRows;
+                if (kind == 1 || kind == 2) { // a sale, costed as the sales editor costs it
+                    const double p = price(), zje = roundTotal(q * p);
+                    addSale({"XS240601" + no, at, ck, {}, zje, zje}, {{g, q, q, p, zje, -1, {}, {}, lineCost(q, cost)}});
+                    execSql("update jxc_lsxssp set ls_cbj=?,ls_cbj2=? where gl_djh=?", {cost, cost, "XS240601" + no});
+                    ASSERT_EQ(auditXs("XS240601" + no), "");
+                } else if (kind == 3) { // a transfer to the other warehouse, as its line editor writes it
+                    const double dj = stockdocs::transferPrice(g, {}, ck, at);
+                    execSql("insert into jxc_dbsp (gl_djh,g_sn,db_sl,db_zsl,db_dj,db_sj,db_zje,a_name,idck,gl_djh2) "
+                            "values (?,?,?,?,?,0,?,'admin',0,'')",
+                            {"DB240601" + no, g, q, q, dj, stockdocs::transferAmount(q, dj, 0)});
+                    const QString other = ck == W1 ? W2 : W1;
+                    const stockdocs::Head h{"DB240601" + no, date, ck, "仓", other, "仓", STAFF, "默认员工", ""};
+                    ASSERT_TRUE(stockdocs::save(*docKind("DB"), h, "09:00", ask).audited);
+                } else { // damage at the warehouse's cost
+                    execSql("insert into jxc_bssp (gl_djh,g_sn,bs_sl,bs_dj,bs_zje,a_name) values (?,?,?,?,?,'admin')",
+                            {"BS240601" + no, g, q, cost, stockdocs::damageAmount(q, cost)});
+                    const stockdocs::Head h{"BS240601" + no, date, ck, "仓", {}, {}, STAFF, "默认员工", ""};
+                    ASSERT_TRUE(stockdocs::save(*docKind("BS"), h, "09:00", ask).audited);
+                }
+            }
+            const QString posted = snapshot();
+            ASSERT_TRUE(repairCostDifferences({{P1, 5}, {P2, 5}}, {W1, W2}, "2024-06-01", true, true).completed());
+            EXPECT_EQ(bookDiff(snapshot(), posted), "") << "cost repair";
+            ASSERT_TRUE(recalcStock("-1", "2024-06-01").completed());
+            EXPECT_EQ(bookDiff(snapshot(), posted), "") << "recalculation";
+            ++books;
+        }
+    }
+    EXPECT_EQ(books, 48);
+    EXPECT_GT(outRows, 300);
+    EXPECT_GT(halves, 10); // out-rows whose cost ends in half a unit of the totals places
 }
