@@ -6,6 +6,7 @@
 #include "books/doc_refit.h"
 #include "books/line_cost.h"
 
+#include <QHash>
 #include <algorithm>
 #include <cmath>
 
@@ -69,25 +70,37 @@ QString roundingTolerance()
     return QString::number(std::max(0.005, 0.5 * std::pow(10.0, -linePlaces())) + kEps, 'f', 9);
 }
 
+// What the return row aliased `r` gave back for the sale line aliased `s`:
+// an amount on a return that carries the sale's discount line was charged
+// before it, what it gave back is that amount in the proportion the sale
+// paid.
+QString givenSql(const QString &r, const QString &s)
+{
+    return QStringLiteral("%1.th_zje*(case when exists (select 1 from jxc_xsthsp d where d.gl_djh=%1.gl_djh and "
+                          "d.g_sn='00000000' and d.gl_djh2=%2.gl_djh) then %3 else 1 end)")
+        .arg(r, s, paidRatioSql(s));
+}
+
+// True (as SQL) when `amount` given back for `pieces` base units of the sale
+// line aliased `s` is what was paid for them at the money places, or more.
+QString atPaidSql(const QString &amount, const QString &pieces, const QString &s)
+{
+    return QStringLiteral("%1+%3>=%2*%4").arg(amount, pieces, roundingTolerance(), paidPerPieceSql(s));
+}
+
 // The sum of the column `col` (zsl: base units, zje: the amount with tax,
 // paid: what was paid for the pieces) of what `c` counts as taken back of
-// the sale line aliased `s`. An amount on a return that carries the sale's
-// discount line was charged before it: what it gave back is that amount in
-// the proportion the sale paid.
+// the sale line aliased `s` (amounts as givenSql reads them).
 QString takenOf(const QString &s, const Counted &c, Params &ps, const QString &col)
 {
     const QString link = QStringLiteral("%2.gl_djh2=%1.gl_djh and %2.idck=%1.id2");
-    const auto given = [&](const QString &r) {
-        return QStringLiteral("%1.th_zje*(case when exists (select 1 from jxc_xsthsp d where d.gl_djh=%1.gl_djh and "
-                              "d.g_sn='00000000' and d.gl_djh2=%2.gl_djh) then %3 else 1 end)")
-            .arg(r, s, paidRatioSql(s));
-    };
+    const auto given = [&](const QString &r) { return givenSql(r, s); };
     // What was paid for a row's pieces: what it gave back where that is
     // what was paid for them at the money places, else its pieces at what
     // was paid for one (a price typed below it does not count).
     const auto paid = [&](const QString &amount, const QString &pieces) {
-        return QStringLiteral("(case when %1+%3>=%2*%4 then %1 else %2*%4 end)")
-            .arg(amount, pieces, roundingTolerance(), paidPerPieceSql(s));
+        return QStringLiteral("(case when %1 then %2 else %3*%4 end)")
+            .arg(atPaidSql(amount, pieces, s), amount, pieces, paidPerPieceSql(s));
     };
     const auto value = [&](const QString &r) {
         if (col == QLatin1String("zje")) return given(r);
@@ -174,20 +187,76 @@ QString paidPerPieceSql(const QString &s)
         .arg(s, lineFactorSql(*docKind(QStringLiteral("XS")), s + QLatin1Char('.')), paidRatioSql(s));
 }
 
+namespace {
+// What the sale line aliased `s` sold, in base units (its quantity times
+// its factor where an older book kept no base quantity).
+QString soldSql(const QString &s)
+{
+    return QStringLiteral("(case when ifnull(%1.ls_zsl,0)>0 then %1.ls_zsl else ifnull(%1.ls_sl,0)*%2 end)")
+        .arg(s, lineFactorSql(*docKind(QStringLiteral("XS")), s + QLatin1Char('.')));
+}
+
+// True (as SQL) when nothing is left of the goods lines of the sale of the
+// line aliased `s` other than it, besides what `c` counts as taken.
+QString othersTakenSql(const QString &s, const Counted &c, Params &ps)
+{
+    const QString taken = takenOf(QStringLiteral("o"), c, ps, QStringLiteral("zsl"));
+    return QStringLiteral("not exists (select 1 from jxc_lsxssp o where o.gl_djh=%1.gl_djh and o.id<>%1.id and "
+                          "o.g_sn<>'00000000' and ifnull(o.id2,0)<>0 and %2-%3>0.000001)")
+        .arg(s, soldSql(QStringLiteral("o")), taken);
+}
+} // namespace
+
+QString paidLeftSql(const QString &saleNo, const Counted &c, Params &ps)
+{
+    const QString paid = takenOf(QStringLiteral("o"), c, ps, QStringLiteral("paid"));
+    return QStringLiteral("max(0,ifnull((select total(o.ls_zje)-total(case when o.g_sn<>'00000000' and ifnull(o.id2,0)<>0 "
+                          "then %2 end) from jxc_lsxssp o where o.gl_djh=%1),0))")
+        .arg(saleNo, paid);
+}
+
+double paidLeft(const QString &saleNo, const Counted &c)
+{
+    Params ps;
+    const QString sql = paidLeftSql(QStringLiteral("?"), c, ps);
+    return roundN(queryScalar(QStringLiteral("select ") + sql, ps + Params{saleNo}).toDouble(), 8);
+}
+
+std::optional<double> lastReturnOf(const QString &saleNo, const QString &cond, const Params &condParams, const Counted &c)
+{
+    // The return's goods lines of the sale, each with the line it takes back.
+    const QString rows = QStringLiteral("(select * from jxc_xsthsp where %1 and gl_djh2=? and g_sn<>'00000000')").arg(cond);
+    const Params rowParams = condParams + Params{saleNo};
+    QHash<qint64, double> back;
+    const ResultSet taken = openSelect(QStringLiteral("select idck,total(th_zsl) from %1 group by idck").arg(rows), rowParams);
+    for (int r = 0; r < taken.rowCount(); ++r) back.insert(taken.value(r, 0).toLongLong(), taken.num(r, 1));
+    const QVector<SaleLine> lines = saleLines(saleNo, c);
+    if (lines.isEmpty()) return std::nullopt;
+    for (const SaleLine &l : lines)
+        if (back.value(l.id2) + kEps < l.left()) return std::nullopt;
+    // A row given back below what was paid for it leaves the return at what
+    // its lines come to.
+    const QString below =
+        QStringLiteral("select 1 from %1 r join jxc_lsxssp s on s.gl_djh=r.gl_djh2 and s.id2=r.idck where not (%2) limit 1")
+            .arg(rows, atPaidSql(givenSql(QStringLiteral("r"), QStringLiteral("s")), QStringLiteral("r.th_zsl"), QStringLiteral("s")));
+    if (!queryScalar(below, rowParams).isEmpty()) return std::nullopt;
+    return paidLeft(saleNo, c);
+}
+
 QString paidForSql(const QString &s, const QString &pieces, const Params &piecesParams, const Counted &c, Params &ps)
 {
-    Params taken, money;
+    Params taken, others, saleLeft, money;
     const QString takenQty = takenOf(s, c, taken, QStringLiteral("zsl")), paidSql = takenOf(s, c, money, QStringLiteral("paid"));
-    ps << piecesParams << taken << money << piecesParams;
-    // What the line sold, in base units (its quantity times its factor where
-    // an older book kept no base quantity).
-    const QString sold = QStringLiteral("(case when ifnull(%1.ls_zsl,0)>0 then %1.ls_zsl else ifnull(%1.ls_sl,0)*%2 end)")
-                             .arg(s, lineFactorSql(*docKind(QStringLiteral("XS")), s + QLatin1Char('.')));
+    const QString lastOfSale = othersTakenSql(s, c, others), saleLeftSql = paidLeftSql(s + QStringLiteral(".gl_djh"), c, saleLeft);
+    ps << piecesParams << taken << others << saleLeft << money << piecesParams;
     // The pieces are the line's last when they and those taken before come
     // to what it sold (more than that, a pending return counted holds
-    // them: they are priced by the piece, the audit asks again).
-    return QStringLiteral("(case when abs((%1)+%2-%7)<=0.000001 then max(0,%3.ls_zje*%4-%5) else %6*(%1) end)")
-        .arg(pieces, takenQty, s, paidRatioSql(s), paidSql, paidPerPieceSql(s), sold);
+    // them: they are priced by the piece, the audit asks again); the last
+    // of the sale where nothing is left of its other lines.
+    return QStringLiteral("(case when abs((%1)+%2-%3)<=0.000001 then ").arg(pieces, takenQty, soldSql(s)) +
+           QStringLiteral("(case when %1 then %2 else max(0,%3.ls_zje*%4-%5) end)")
+               .arg(lastOfSale, saleLeftSql, s, paidRatioSql(s), paidSql) +
+           QStringLiteral(" else %1*(%2) end)").arg(paidPerPieceSql(s), pieces);
 }
 
 double paidRatio(const QString &saleNo)

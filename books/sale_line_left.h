@@ -83,8 +83,30 @@ double paidRatio(const QString &saleNo);
 // piecesParams; its values are appended to `ps`. paidFor gives the amounts
 // (je, zje) for the pieces, with the line's rate and what was paid for one
 // (pieceJe, pieceZje); not found for a line that sold nothing.
+// Where those pieces are also the last of the sale (nothing left of its
+// other lines besides what `c` counts), they take what is left of what the
+// sale was paid (paidLeft), so that a sale returned whole, line by line or
+// piece by piece, gives back what it was paid to the cent.
 QString paidForSql(const QString &s, const QString &pieces, const Params &piecesParams, const Counted &c, Params &ps);
 PiecePaid paidFor(const QString &saleNo, qint64 id2, double pieces, const Counted &c);
+
+// What is left to return of what the sale was paid for its goods: its
+// lines' amounts (the discount line and the balancing to what was paid
+// included) less what was paid for what `c` counts as taken back of each
+// line (a piece given back below what was paid for it counts at what was
+// paid: its shortfall is nobody's to give), never below 0. The SQL form
+// reads the sale's number from `saleNo` (an expression without values);
+// its values are appended to `ps`.
+QString paidLeftSql(const QString &saleNo, const Counted &c, Params &ps);
+double paidLeft(const QString &saleNo, const Counted &c);
+// What a return gives back of the sale where it takes back the last pieces
+// of every line of it: its lines are those of jxc_xsthsp `cond` selects
+// (with its values; unqualified columns); `c` counts what was taken
+// besides them. paidLeft where nothing of a line is left after them and
+// none of them gives back less than was paid for its pieces; none
+// otherwise (the return then gives what its lines come to). The till's
+// refund and the sales road's return alike.
+std::optional<double> lastReturnOf(const QString &saleNo, const QString &cond, const Params &condParams, const Counted &c);
 
 // A sale line the lines of a return take more of than is left (`gone`: no
 // audited sale line under the link). A sale with neither header nor lines

@@ -62,6 +62,17 @@ struct SourceLine {
     double left() const { return sl - back; }
 };
 
+// A sales return's copy of a sale.
+bool saleCopy(const DocKind &to) { return L(to.prefix) == QLatin1String("XT"); }
+// What a copy counts as taken of a sale line: the returns saved, pending
+// or audited.
+saleleft::Counted copyCount()
+{
+    saleleft::Counted c;
+    c.pending = true;
+    return c;
+}
+
 QVector<SourceLine> sourceLines(const DocKind &from, const DocKind &to, const QVector<Column> &cols, const QString &no)
 {
     QStringList read;
@@ -78,12 +89,10 @@ QVector<SourceLine> sourceLines(const DocKind &from, const DocKind &to, const QV
                        .arg(base(to, QStringLiteral("r.")), L(to.lines), L(to.header));
     // A sale counts what is left of each line as every sales return does,
     // and what is left of what was paid for it.
-    const bool sale = L(to.prefix) == QLatin1String("XT");
     QString paidLeft = QStringLiteral("null");
     Params paidPs;
-    if (sale) {
-        saleleft::Counted c;
-        c.pending = true;
+    if (saleCopy(to)) {
+        const saleleft::Counted c = copyCount();
         back = saleleft::takenSql(QStringLiteral("s"), c, ps);
         paidLeft = saleleft::paidForSql(QStringLiteral("s"), QStringLiteral("ifnull(s.ls_zsl,0)-") + back, ps, c, paidPs);
     }
@@ -218,7 +227,9 @@ Source source(const DocKind &from, const DocKind &to, const QString &no)
     // A discount line took its part off what the document charged; a part
     // returned before took its goods: what is given back is what is left.
     if (left.discount || left.anyBack) {
-        s.payable = amountRound(left.total);
+        // A sale's: what is left of what it was paid (the copy takes back the
+        // last pieces of every line).
+        s.payable = amountRound(saleCopy(to) ? saleleft::paidLeft(no, copyCount()) : left.total);
         if (const std::optional<double> cap = moneyLeft(to, no); cap && s.payable > *cap) s.payable = amountRound(*cap);
         if (std::fabs(s.paid) > std::fabs(s.payable)) s.paid = s.payable;
     }
@@ -265,6 +276,12 @@ QVector<Fit> fits(const DocKind &from, const DocKind &to, const OwnLines &w)
             f.fitted = f.held;
             if (!src.isEmpty() && std::fabs(src.num(0, 0)) > kEps) f.fitted = amountRound(src.num(0, 1) * goods / src.num(0, 0));
         }
+        // Lines that take back the last pieces of every line of a sale give
+        // back what is left of what it was paid, the cents their amounts
+        // rounded apart from it on the discount line.
+        if (saleCopy(to))
+            if (const std::optional<double> last = saleleft::lastReturnOf(f.source, w.cond, w.params, copyCount()))
+                f.fitted = amountRound(*last - goods);
         if (const std::optional<double> cap = moneyLeft(to, f.source); cap && goods + f.fitted > *cap + kEps)
             f.fitted = amountRound(*cap - goods);
         out << f;

@@ -19,7 +19,6 @@
 #include "ui/date_ranges.h"
 
 #include <QDate>
-#include <QHash>
 #include <algorithm>
 #include <cmath>
 
@@ -288,37 +287,13 @@ double refundLeft(const QString &saleNo)
 QString refundDue(const QString &thDjh, const QString &saleNo, const QString &fkws)
 {
     const double left = refundLeft(saleNo);
-    // What the return takes back of each of the sale's lines, read once.
-    QHash<qint64, double> back;
-    const ResultSet taken = openSelect(QStringLiteral("select idck,sum(th_zsl) from jxc_xsthsp where gl_djh=? and gl_djh2=? and ") +
-                                           mine() + QStringLiteral(" group by idck"),
-                                       Params{thDjh, saleNo} + mineParams());
-    for (int r = 0; r < taken.rowCount(); ++r) back.insert(taken.value(r, 0).toLongLong(), taken.num(r, 1));
-    bool all = true;
-    for (const saleleft::SaleLine &l : saleleft::saleLines(saleNo, {})) {
-        if (l.left() > kEps && back.value(l.id2) + kEps < l.left()) {
-            all = false;
-            break;
-        }
-    }
-    // Taking back everything left, the refund is what is left of what was
-    // paid where the lines' paid shares round apart from it: half a cent a
-    // line at most, this return's lines and those the sale's audited
-    // returns rounded before it (three pieces given back one by one leave
-    // the cents of three lines); more than that is what earlier returns
-    // gave back below what was paid, which is not this return's to give.
-    const QString total = returnTotal(thDjh);
-    if (all) {
-        const int lines = queryScalar(QStringLiteral("select count(*) from jxc_xsthsp where gl_djh=? and ") + mine(),
-                                      Params{thDjh} + mineParams())
-                              .toInt() +
-                          queryScalar(QStringLiteral("select count(*) from jxc_xsthsp l join jxc_xsthd h on h.gl_djh=l.gl_djh "
-                                                     "where h.th_status=1 and l.gl_djh2=? and l.g_sn<>'00000000'"),
-                                      {saleNo})
-                              .toInt();
-        all = std::fabs(left - total.toDouble()) <= 0.005 * lines + kEps;
-    }
-    const QString due = refundOf(all ? plain(numText(left)) : total, fkws);
+    // Taking back everything left of the sale, the refund is what is left
+    // of what it was paid (the cents its lines rounded apart from it
+    // included; what earlier returns gave back below what was paid is not
+    // this return's to give).
+    const std::optional<double> last =
+        saleleft::lastReturnOf(saleNo, QStringLiteral("gl_djh=? and ") + mine(), Params{thDjh} + mineParams(), {});
+    const QString due = refundOf(last ? plain(numText(roundN(*last, 2))) : returnTotal(thDjh), fkws);
     return due.toDouble() > left + kEps ? plain(numText(left)) : due;
 }
 

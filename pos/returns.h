@@ -77,8 +77,9 @@ double refundLeft(const QString &saleNo);
 // What the return under thDjh refunds of sale saleNo, as the refund
 // dialog first shows it: its lines' total rounded up to fkws (refundOf),
 // never above refundLeft; where its lines take back everything left of the
-// sale, what is left to refund where the lines' paid shares round apart
-// from it (not what earlier returns gave back below what was paid).
+// sale, what is left of what the sale was paid (saleleft::lastReturnOf: the
+// cents its lines rounded apart from it, not what earlier returns gave back
+// below what was paid).
 QString refundDue(const QString &thDjh, const QString &saleNo, const QString &fkws);
 
 struct Refund {

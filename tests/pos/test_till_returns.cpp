@@ -1358,3 +1358,90 @@ TEST_F(TillReturns, EveryOrderOfTillAndBackOfficeReturnsGivesBackWhatTheBillWasP
             }
         }
 }
+
+// Three 体温计 sold at the till as three lines of one piece, part written
+// off: 0.29 spread over the lines (平摊法), 0.29 or 1.76 on the discount line
+// (优惠商品: 59.71, 58.24 paid). Taken back by any mix of the till's bill and
+// the back office's scans and 整单退货, each return audited as saved: the
+// return taking the last pieces gives back what is left of what was paid,
+// the cents the others rounded included, so that the bill's returns come to
+// what it was paid (not 59.70 or 58.23), and none gives back more than was
+// paid for its pieces but those cents.
+TEST_F(TillReturns, ABillOfOnePieceLinesReturnedOnAnyMixOfRoadsGivesBackWhatItWasPaid)
+{
+    const struct {
+        const char *what, *jgts;
+        double writeOff;
+    } bills[] = {{"0.29 spread over the lines", "0", 0.29},
+                 {"0.29 on the discount line", "1", 0.29},
+                 {"1.76 on the discount line", "1", 1.76}};
+    // What was paid for the goods of the back office's return, by the sale lines they name.
+    const auto paidFor = [&](const QString &at) {
+        return num(QStringLiteral("select total(r.th_zsl*%1) from jxc_xsthsp r join jxc_lsxssp s on s.gl_djh=r.gl_djh2 and "
+                                  "s.id2=r.idck where r.g_sn<>'00000000' and r.gl_djh=?")
+                       .arg(saleleft::paidPerPieceSql(QStringLiteral("s"))),
+                   {at});
+    };
+    // At the till: the first `lines` lines left of the bill (all at 0).
+    const auto till = [&](const QString &sale, int lines) {
+        const LoadedSale l = loadSale(sale, newReturnNo());
+        ASSERT_EQ(l.refusal, "");
+        const ResultSet rs = returnLines(l.thDjh).run();
+        for (int r = lines; lines > 0 && r < rs.rowCount(); ++r) deleteReturnLine(rs.text(r, "id").toLongLong());
+        Refund r;
+        r.due = r.cash = refundDue(l.thDjh, sale, "2").toDouble();
+        EXPECT_LE(r.due, num("select total(th_zje) from jxc_xsthsp where gl_djh=? and a_owner=?", {l.thDjh, tillOwner()}) + 0.01);
+        postReturn(l.thDjh, l.sale, r);
+    };
+    // In the back office: `scans` pieces scanned into one return (typed
+    // down to `price` where given), or 整单退货 (0).
+    const auto office = [&](const QString &sale, int scans, double price = -1) {
+        const QString kh = text("select kh_sn from jxc_lsxsd where gl_djh=?", {sale});
+        QString at = sreturn::provisionalNo("2024-05-15");
+        if (scans == 0) at = sreturn::copyWholeReturn(sale, at, "2024-05-15");
+        for (int i = 0; i < scans; ++i) at = sreturn::scanBarcode({at, "2024-05-15", kCk, kh, false}, "6900002").docNo;
+        if (price >= 0) execSql("update jxc_xsthsp set th_dj=?,th_taxdj=?,th_je=?,th_zje=? where gl_djh=?", {price, price, price, price, at});
+        // At the cents the form's 应收 box holds.
+        sreturn::ReturnHeader h = cashReturn(at, kh);
+        h.payable = h.paid = roundN(sreturn::payable(at), 2);
+        if (scans == 0) {
+            h.saleNo = sale;
+            EXPECT_NEAR(sreturn::wholeSource(sale).payable, h.payable, 0.001);
+        }
+        EXPECT_LE(h.payable, paidFor(at) + 0.01);
+        qint64 id = 0;
+        const QString xt = sreturn::saveReturn(h, &id);
+        EXPECT_EQ(sreturn::checkDj(id, xt), "");
+    };
+    const struct {
+        const char *order;
+        std::function<void(const QString &)> run;
+    } orders[] = {
+        {"three scans, each its own return", [&](const QString &s) { for (int i = 0; i < 3; ++i) office(s, 1); }},
+        {"three scans in one return", [&](const QString &s) { office(s, 3); }},
+        {"the till one by one", [&](const QString &s) { for (int i = 0; i < 3; ++i) till(s, 1); }},
+        {"the till two, then a scan", [&](const QString &s) { till(s, 2); office(s, 1); }},
+        {"the till two, then 整单退货", [&](const QString &s) { till(s, 2); office(s, 0); }},
+        {"a scan, then 整单退货", [&](const QString &s) { office(s, 1); office(s, 0); }},
+        {"two scans, then the till the rest", [&](const QString &s) { office(s, 2); till(s, 0); }},
+        // A last piece typed down gives back what was typed: the rest is nobody's.
+        {"the till two, then a scan typed down to 1.00", [&](const QString &s) { till(s, 2); office(s, 1, 1); }},
+    };
+    for (const auto &b : bills)
+        for (const auto &o : orders) {
+            SCOPED_TRACE(QStringLiteral("%1; %2").arg(QString::fromUtf8(b.what), QString::fromUtf8(o.order)).toStdString());
+            csXsjgts = QString::fromLatin1(b.jgts);
+            const QString sale = sell({"6900002", "6900002", "6900002"}, {}, 0, b.writeOff);
+            ASSERT_EQ(text("select count(*) from jxc_lsxssp where gl_djh=? and g_sn<>'00000000'", {sale}), "3");
+            const double paid = refundLeft(sale);
+            ASSERT_NEAR(paid, 60 - b.writeOff, 0.001);
+            o.run(sale);
+            if (QByteArray(o.order).endsWith("1.00")) {
+                EXPECT_GT(refundLeft(sale), 18);
+                continue;
+            }
+            for (const saleleft::SaleLine &l : saleleft::saleLines(sale, {})) EXPECT_NEAR(l.left(), 0, 0.000001);
+            EXPECT_NEAR(saleleft::refundedOf(sale), paid, 0.001);
+            EXPECT_NEAR(refundLeft(sale), 0, 0.001);
+        }
+}
