@@ -89,7 +89,7 @@ QString atPaidSql(const QString &amount, const QString &pieces, const QString &s
 }
 
 // The sum of the column `col` (zsl: base units, zje: the amount with tax,
-// paid: what was paid for the pieces) of what `c` counts as taken back of
+// paid and settled: what was paid for the pieces) of what `c` counts as taken back of
 // the sale line aliased `s` (amounts as givenSql reads them).
 QString takenOf(const QString &s, const Counted &c, Params &ps, const QString &col)
 {
@@ -102,13 +102,24 @@ QString takenOf(const QString &s, const Counted &c, Params &ps, const QString &c
         return QStringLiteral("(case when %1 then %2 else %3*%4 end)")
             .arg(atPaidSql(amount, pieces, s), amount, pieces, paidPerPieceSql(s));
     };
+    // settled: what it gave back where that is what was paid for its
+    // pieces but the rounding of the money places, else what was paid (a
+    // price typed above it not yet brought down does not count either).
+    const auto settled = [&](const QString &amount, const QString &pieces) {
+        return QStringLiteral("(case when abs(%1-%2*%4)<=%3 then %1 else %2*%4 end)")
+            .arg(amount, pieces, roundingTolerance(), paidPerPieceSql(s));
+    };
+    const auto money = [&](const QString &amount, const QString &pieces) {
+        return col == QLatin1String("paid") ? paid(amount, pieces) : settled(amount, pieces);
+    };
     const auto value = [&](const QString &r) {
         if (col == QLatin1String("zje")) return given(r);
-        if (col == QLatin1String("paid")) return paid(given(r), r + QStringLiteral(".th_zsl"));
+        if (col == QLatin1String("paid") || col == QLatin1String("settled")) return money(given(r), r + QStringLiteral(".th_zsl"));
         return QStringLiteral("%1.th_%2").arg(r, col);
     };
     const auto cartValue = [&](const QString &r) {
-        if (col == QLatin1String("paid")) return paid(r + QStringLiteral(".ts_zje"), r + QStringLiteral(".ts_zsl"));
+        if (col == QLatin1String("paid") || col == QLatin1String("settled"))
+            return money(r + QStringLiteral(".ts_zje"), r + QStringLiteral(".ts_zsl"));
         return QStringLiteral("%1.ts_%2").arg(r, col);
     };
     // Saved returns: their header stands (audited, or with `pending` any);
@@ -209,7 +220,7 @@ QString othersTakenSql(const QString &s, const Counted &c, Params &ps)
 
 QString paidLeftSql(const QString &saleNo, const Counted &c, Params &ps)
 {
-    const QString paid = takenOf(QStringLiteral("o"), c, ps, QStringLiteral("paid"));
+    const QString paid = takenOf(QStringLiteral("o"), c, ps, QStringLiteral("settled"));
     return QStringLiteral("max(0,ifnull((select total(o.ls_zje)-total(case when o.g_sn<>'00000000' and ifnull(o.id2,0)<>0 "
                           "then %2 end) from jxc_lsxssp o where o.gl_djh=%1),0))")
         .arg(saleNo, paid);
