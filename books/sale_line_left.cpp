@@ -206,16 +206,6 @@ QString soldSql(const QString &s)
     return QStringLiteral("(case when ifnull(%1.ls_zsl,0)>0 then %1.ls_zsl else ifnull(%1.ls_sl,0)*%2 end)")
         .arg(s, lineFactorSql(*docKind(QStringLiteral("XS")), s + QLatin1Char('.')));
 }
-
-// True (as SQL) when nothing is left of the goods lines of the sale of the
-// line aliased `s` other than it, besides what `c` counts as taken.
-QString othersTakenSql(const QString &s, const Counted &c, Params &ps)
-{
-    const QString taken = takenOf(QStringLiteral("o"), c, ps, QStringLiteral("zsl"));
-    return QStringLiteral("not exists (select 1 from jxc_lsxssp o where o.gl_djh=%1.gl_djh and o.id<>%1.id and "
-                          "o.g_sn<>'00000000' and ifnull(o.id2,0)<>0 and %2-%3>0.000001)")
-        .arg(s, soldSql(QStringLiteral("o")), taken);
-}
 } // namespace
 
 QString paidLeftSql(const QString &saleNo, const Counted &c, Params &ps)
@@ -230,7 +220,18 @@ double paidLeft(const QString &saleNo, const Counted &c)
 {
     Params ps;
     const QString sql = paidLeftSql(QStringLiteral("?"), c, ps);
-    return roundN(queryScalar(QStringLiteral("select ") + sql, ps + Params{saleNo}).toDouble(), 8);
+    const double left = queryScalar(QStringLiteral("select ") + sql, ps + Params{saleNo}).toDouble();
+    // The refunds of the audited returns round their lines' amounts to the
+    // cents they were paid in: what they gave apart from their lines is
+    // what is left, or no longer is.
+    Params lp;
+    const QString lines = takenOf(QStringLiteral("o"), {}, lp, QStringLiteral("zje"));
+    const double given = queryScalar(QStringLiteral("select total(%1) from jxc_lsxssp o where o.gl_djh=? and o.g_sn<>'00000000' and "
+                                                    "ifnull(o.id2,0)<>0")
+                                         .arg(lines),
+                                     lp + Params{saleNo})
+                             .toDouble();
+    return roundN(std::max(0.0, left + given - refundedOf(saleNo)), 8);
 }
 
 std::optional<double> lastReturnOf(const QString &saleNo, const QString &cond, const Params &condParams, const Counted &c)
@@ -243,8 +244,10 @@ std::optional<double> lastReturnOf(const QString &saleNo, const QString &cond, c
     for (int r = 0; r < taken.rowCount(); ++r) back.insert(taken.value(r, 0).toLongLong(), taken.num(r, 1));
     const QVector<SaleLine> lines = saleLines(saleNo, c);
     if (lines.isEmpty()) return std::nullopt;
+    // It takes what is left of every line, no more (pieces a pending
+    // return holds besides are priced by the piece: the audit asks again).
     for (const SaleLine &l : lines)
-        if (back.value(l.id2) + kEps < l.left()) return std::nullopt;
+        if (std::fabs(back.value(l.id2) - std::max(0.0, l.left())) > kEps) return std::nullopt;
     // A row given back below what was paid for it leaves the return at what
     // its lines come to.
     const QString below =
@@ -256,18 +259,14 @@ std::optional<double> lastReturnOf(const QString &saleNo, const QString &cond, c
 
 QString paidForSql(const QString &s, const QString &pieces, const Params &piecesParams, const Counted &c, Params &ps)
 {
-    Params taken, others, saleLeft, money;
+    Params taken, money;
     const QString takenQty = takenOf(s, c, taken, QStringLiteral("zsl")), paidSql = takenOf(s, c, money, QStringLiteral("paid"));
-    const QString lastOfSale = othersTakenSql(s, c, others), saleLeftSql = paidLeftSql(s + QStringLiteral(".gl_djh"), c, saleLeft);
-    ps << piecesParams << taken << others << saleLeft << money << piecesParams;
+    ps << piecesParams << taken << money << piecesParams;
     // The pieces are the line's last when they and those taken before come
     // to what it sold (more than that, a pending return counted holds
-    // them: they are priced by the piece, the audit asks again); the last
-    // of the sale where nothing is left of its other lines.
-    return QStringLiteral("(case when abs((%1)+%2-%3)<=0.000001 then ").arg(pieces, takenQty, soldSql(s)) +
-           QStringLiteral("(case when %1 then %2 else max(0,%3.ls_zje*%4-%5) end)")
-               .arg(lastOfSale, saleLeftSql, s, paidRatioSql(s), paidSql) +
-           QStringLiteral(" else %1*(%2) end)").arg(paidPerPieceSql(s), pieces);
+    // them: they are priced by the piece, the audit asks again).
+    return QStringLiteral("(case when abs((%1)+%2-%7)<=0.000001 then max(0,%3.ls_zje*%4-%5) else %6*(%1) end)")
+        .arg(pieces, takenQty, s, paidRatioSql(s), paidSql, paidPerPieceSql(s), soldSql(s));
 }
 
 double paidRatio(const QString &saleNo)
@@ -290,6 +289,14 @@ PiecePaid paidFor(const QString &saleNo, qint64 id2, double pieces, const Counte
     if (rs.isEmpty() || rs.value(0, 3).isNull()) return p;
     p.found = true;
     p.zje = rs.num(0, 0);
+    // The last pieces of the sale (nothing else left of any of its goods
+    // lines) take what is left of what it was paid.
+    const QVector<SaleLine> lines = saleLines(saleNo, c);
+    const bool last = std::all_of(lines.begin(), lines.end(), [&](const SaleLine &l) {
+        if (l.gSn == QLatin1String("00000000")) return true;
+        return l.id2 == id2 ? std::fabs(l.left() - pieces) <= 0.000001 : l.left() <= 0.000001;
+    });
+    if (last && !lines.isEmpty()) p.zje = paidLeft(saleNo, c);
     p.je = p.zje * rs.num(0, 1);
     p.tax = rs.num(0, 2);
     p.pieceZje = rs.num(0, 3);

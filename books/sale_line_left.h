@@ -83,10 +83,11 @@ double paidRatio(const QString &saleNo);
 // piecesParams; its values are appended to `ps`. paidFor gives the amounts
 // (je, zje) for the pieces, with the line's rate and what was paid for one
 // (pieceJe, pieceZje); not found for a line that sold nothing.
-// Where those pieces are also the last of the sale (nothing left of its
-// other lines besides what `c` counts), they take what is left of what the
-// sale was paid (paidLeft), so that a sale returned whole, line by line or
-// piece by piece, gives back what it was paid to the cent.
+// paidFor also prices the last pieces of the whole sale (nothing left of
+// its other goods lines besides what `c` counts): they take what is left
+// of what the sale was paid (paidLeft), so that a sale returned whole, line
+// by line or piece by piece, gives back what it was paid to the cent (the
+// till's bill and 整单退货 settle that once for the return: lastReturnOf).
 QString paidForSql(const QString &s, const QString &pieces, const Params &piecesParams, const Counted &c, Params &ps);
 PiecePaid paidFor(const QString &saleNo, qint64 id2, double pieces, const Counted &c);
 
@@ -96,7 +97,8 @@ PiecePaid paidFor(const QString &saleNo, qint64 id2, double pieces, const Counte
 // line (a piece given back below what was paid for it counts at what was
 // paid: its shortfall is nobody's to give), never below 0. The SQL form
 // reads the sale's number from `saleNo` (an expression without values);
-// its values are appended to `ps`.
+// its values are appended to `ps`. paidLeft also counts the cents the
+// refunds of audited returns (refundedOf) came to apart from their lines.
 QString paidLeftSql(const QString &saleNo, const Counted &c, Params &ps);
 double paidLeft(const QString &saleNo, const Counted &c);
 // What a return gives back of the sale where it takes back the last pieces
