@@ -623,6 +623,8 @@ QString afterFailedWrite(sqlite3 *dst, const QString &bookPath, const QString &m
 void restoreFrom(sqlite3 *src, sqlite3 *dst, const QString &targetPath, const QString &from,
                  const CopyProgress &progress, BookWorkNote *given)
 {
+    // a folder this account may not write takes neither the copy nor the journal
+    if (const QString folder = unwritableBookFolderMessage(targetPath); !folder.isEmpty()) throw BookCopyError(folder);
     std::optional<BookWorkNote> own;
     if (!given) own.emplace(targetPath, BookWork::Restore, QFileInfo(from).absoluteFilePath());
     BookWorkNote &note = given ? *given : *own;

@@ -646,6 +646,54 @@ TEST_F(BookCopyTest, ABackupOfABookInAFolderThisAccountCannotWriteCopiesStraight
     }
 }
 
+// A restore onto a book in a folder this account may not write names the
+// folder and leaves the book as it was, into the open book and onto its file.
+TEST_F(BookCopyTest, ARestoreOntoABookInAFolderThisAccountCannotWriteNamesTheFolder)
+{
+    if (geteuid() != 0) GTEST_SKIP() << "needs two accounts";
+    const QString folder = dir() + "theirs/";
+    QDir().mkpath(folder);
+    execSql("insert into jxc_goods (g_sn,g_name) values ('G1','甲')");
+    const QString from = dir() + "one.DAT";
+    backupBook(db(), from);
+    execSql("insert into jxc_goods (g_sn,g_name) values ('G2','乙')");
+    const QString book = backupBook(db(), folder + "book.mdb");
+    ASSERT_EQ(chmod(QFile::encodeName(dir()).constData(), 0755), 0);
+    ASSERT_EQ(chmod(QFile::encodeName(from).constData(), 0644), 0);
+    ASSERT_EQ(chmod(QFile::encodeName(book).constData(), 0666), 0);
+    ASSERT_EQ(chmod(QFile::encodeName(folder).constData(), 0555), 0);
+    const QString told = QStringLiteral("本帐户没有文件夹“%1”的写入权限，帐套的数据不能保存。请检查该文件夹的写入权限！")
+                             .arg(QDir::toNativeSeparators(QDir::cleanPath(folder)));
+    const struct {
+        const char *what;
+        std::function<void()> restore;
+    } cases[] = {
+        {"the open book",
+         [book, from] {
+             Connection c(QStringLiteral("other account"));
+             c.open(book, false);
+             restoreBookInto(c, from);
+         }},
+        {"its file", [book, from] { restoreBookFile(book, from); }},
+    };
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.what);
+        const QStringList said = Child([&](int o) {
+                                     if (setgid(65534) != 0 || setuid(65534) != 0) return 3;
+                                     try {
+                                         k.restore();
+                                         say(o, QStringLiteral("restored"));
+                                     } catch (const std::exception &e) {
+                                         say(o, QString::fromUtf8(e.what()));
+                                     }
+                                     return 0;
+                                 }).finish();
+        EXPECT_EQ(said, QStringList{told});
+        EXPECT_EQ(countIn(book, "jxc_goods"), "2");
+    }
+    ASSERT_EQ(chmod(QFile::encodeName(folder).constData(), 0755), 0);
+}
+
 TEST_F(BookCopyTest, RestoreOfTheSetInUseMakesASafetyCopyFirst)
 {
     execSql("insert into jxc_goods (g_sn,g_name) values ('G1','甲')");
