@@ -33,12 +33,7 @@ TEST(LockWaitOnScreen, TheWindowUnderAnAnsweredBoxIsPaintedWhileAWorkWaits)
     if (QGuiApplication::platformName() != QLatin1String("xcb")) GTEST_SKIP() << "runs on an X display";
     QTemporaryDir tmp;
     const QString book = tmp.filePath(QStringLiteral("book.mdb"));
-    {
-        Connection c(QStringLiteral("make"));
-        c.open(book, true);
-        c.exec(QStringLiteral("create table posts (n integer)"));
-        c.close();
-    }
+    SaveUnderWay::makeBook(book, QStringLiteral("posts"));
     QWidget front;
     fill(front, Qt::green);
     front.setGeometry(100, 100, 600, 400);

@@ -12,6 +12,14 @@
 
 class SaveUnderWay {
 public:
+    // A new book at `book` with the one table (`table`, one integer column) a save writes.
+    static void makeBook(const QString &book, const QString &table)
+    {
+        Connection c(QStringLiteral("make"));
+        c.open(book, true);
+        c.exec(QStringLiteral("create table %1 (n integer)").arg(table));
+        c.close();
+    }
     // `table` takes one integer column.
     SaveUnderWay(const QString &book, const QString &table, int holdMs)
     {

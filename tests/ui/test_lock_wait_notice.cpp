@@ -58,12 +58,7 @@ TEST(LockWaitNotice, AWorkWaitingForAnotherWorkstationsSaveShowsTheWaitAndPaints
 {
     QTemporaryDir tmp;
     const QString book = tmp.filePath(QStringLiteral("book.mdb"));
-    {
-        Connection c(QStringLiteral("make"));
-        c.open(book, true);
-        c.exec(QStringLiteral("create table posts (n integer)"));
-        c.close();
-    }
+    SaveUnderWay::makeBook(book, QStringLiteral("posts"));
     PaintCounting front;
     front.resize(320, 200);
     front.show();
