@@ -618,6 +618,9 @@ void repriceBill(const Till &till, const QString &level)
                   scope);
     }
     if (hyrToday != QLatin1String("1")) {
+        // A line's unit is told by the factor rule of the bill's lines: a line
+        // that lost its factor is in the product's own unit.
+        const QString factor = billLineFactorSql();
         const ResultSet prods = db().select(QStringLiteral("select distinct a.g_sn,b.g_sj,b.g_dzll,b.g_dxdz,b.g_tjsp,b.g_tjqx,"
                                                            "b.g_ks,b.g_js,b.g_tj,b.g_hyj from jxc_lsxssp a,jxc_goods b "
                                                            "where a.g_sn=b.g_sn and a.gl_djh=? and a.a_name=? and a.a_owner=? and "
@@ -654,12 +657,14 @@ void repriceBill(const Till &till, const QString &level)
             // A line in pieces of a unit keeps the unit's price by the piece, as
             // a unit's line keeps its price: only the rate is the member's.
             db().exec(QStringLiteral("update jxc_lsxssp set ls_dj=?,ls_taxdj=?,ls_dzl=?,ls_dhdj=?*?,ls_zje=ls_sl*?*?,"
-                                     "ls_zhje=ls_sl*?*? where g_zhxs=1 and ifnull(t_zhxs,1)<=1 and g_sn=? and gl_djh=? and "
-                                     "a_name=? and a_owner=? and ifnull(t_zp,'')=''"),
+                                     "ls_zhje=ls_sl*?*? where %1=1 and ifnull(t_zhxs,1)<=1 and g_sn=? and gl_djh=? and "
+                                     "a_name=? and a_owner=? and ifnull(t_zp,'')=''")
+                          .arg(factor),
                       {price, price, rate, price, rate, price, rate, price, rate, gSn, till.djh, adminName, tillOwner()});
             db().exec(QStringLiteral("update jxc_lsxssp set ls_dzl=?,ls_dhdj=ls_dj*?,ls_zje=ls_sl*ls_dj*?,ls_zhje=ls_sl*ls_dj*? "
-                                     "where (g_zhxs>1 or ifnull(t_zhxs,1)>1) and g_sn=? and gl_djh=? and a_name=? and a_owner=? and "
-                                     "ifnull(t_zp,'')=''"),
+                                     "where (%1>1 or ifnull(t_zhxs,1)>1) and g_sn=? and gl_djh=? and a_name=? and a_owner=? and "
+                                     "ifnull(t_zp,'')=''")
+                          .arg(factor),
                       {rate, rate, rate, rate, gSn, till.djh, adminName, tillOwner()});
         }
     }

@@ -5,6 +5,8 @@
 #include "base/text_safe.h"
 #include "base/sql_conn.h"
 
+#include <sqlite3.h>
+
 #include <QFile>
 #include <QProcess>
 #include <cmath>
@@ -167,6 +169,22 @@ TEST_F(DataModuleTest, GarbageFileIsFatalButLockIsNot)
     boxes.expect("no such table: jxc.mdb 表");
     EXPECT_FALSE(ApplicationEvents1Exception(plainError));
     EXPECT_EQ(boxes.shown().back().caption, QStringLiteral("系统提示"));
+    // The files and folders a message names stay as spelled: a read-only or
+    // I/O error's folder, a path in a plain error's text.
+    const struct {
+        int code;
+        const char *message, *shown;
+    } named[] = {
+        {SQLITE_READONLY, "本帐户没有文件夹“/srv/P2/Data”的写入权限，帐套的数据不能保存。",
+         "本帐户没有文件夹“/srv/P2/Data”的写入权限，帐套的数据不能保存。"},
+        {SQLITE_IOERR, "Disk I/O Error: “/srv/P2 Old/JXC.mdb” Read Only", "disk I/O error: “/srv/P2 Old/JXC.mdb” read only"},
+        {SQLITE_ERROR, "Cannot Copy /srv/P2/Data/JXC_1.mdb", "cannot copy /srv/P2/Data/JXC_1.mdb"},
+    };
+    for (const auto &n : named) {
+        SCOPED_TRACE(n.message);
+        boxes.expect(QString::fromUtf8(n.shown));
+        EXPECT_FALSE(ApplicationEvents1Exception(SqlError(n.code, n.code, QString::fromUtf8(n.message))));
+    }
     // A missing account-set file is not created behind the user's back.
     EXPECT_THROW(connectAccountDb("jxc_100009.mdb"), SqlError);
     EXPECT_FALSE(QFile::exists(dataDir() + "jxc_100009.mdb"));

@@ -147,6 +147,27 @@ TEST_F(TillRules, PricingTiers)
     EXPECT_DOUBLE_EQ(priceRow(lookupGoods("6900002", kCk).rows, 0, walkIn()).rate, 1);
 }
 
+// A member chosen for lines already on the bill: a line that lost its factor
+// (a held bill recalled from an older book) is in the product's own unit and
+// takes the member price as a line with its factor does.
+TEST_F(TillRules, AMemberChosenLaterPaysTheMemberPriceOnALineWithoutItsFactor)
+{
+    execSql("update jxc_goods set g_tjsp=1,g_tjqx=1,g_ks='2024-05-01 00:00:00',g_js='2024-05-31 23:59:59',g_hyj=15 "
+            "where g_sn='10010002'");
+    const struct {
+        const char *factor;
+    } cases[] = {{"1"}, {"0"}, {"null"}, {"''"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.factor);
+        execSql("delete from jxc_lsxssp");
+        Till t = walkIn();
+        const qint64 id = scan(t, "6900002");
+        execSql(QStringLiteral("update jxc_lsxssp set g_zhxs=%1 where id=%2").arg(QString::fromUtf8(c.factor)).arg(id));
+        repriceBill(member(t.djh), "100003");
+        EXPECT_EQ(line(id, "ls_dj,ls_dzl,ls_zje"), "15|1|15");
+    }
+}
+
 TEST_F(TillRules, BoxLineAndRepeatedScans)
 {
     Till t = walkIn();
