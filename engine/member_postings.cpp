@@ -263,9 +263,8 @@ bool tillTookAllOf(const QString &saleNo)
 {
     const ResultSet s = db().select(
         QStringLiteral("select count(*),total(case when ifnull(s.ls_zsl,0)+ifnull((select sum(p.pos_zsl) from jxc_posxssp p "
-                       "where p.gl_djh2=s.gl_djh and p.idck=s.id2 and p.gl_djh like 'XT%' and p.gl_djh in (select b.gl_djh "
-                       "from jxc_posxsd b)),0)>0.000001 then 1 else 0 end) from jxc_lsxssp s where s.gl_djh=? and "
-                       "s.g_sn<>'00000000' and ifnull(s.id2,0)<>0"),
+                       "where p.gl_djh2=s.gl_djh and p.idck=s.id2 and p.gl_djh like 'XT%'),0)>0.000001 then 1 else 0 end) "
+                       "from jxc_lsxssp s where s.gl_djh=? and s.g_sn<>'00000000' and ifnull(s.id2,0)<>0"),
         {saleNo});
     return s.num(0, 0) > 0 && s.num(0, 1) == 0;
 }
