@@ -4,7 +4,6 @@
 #include "books/data_module.h"
 #include "books/login_state.h"
 #include "books/rights.h"
-#include "books/sale_line_left.h"
 #include "books/serials.h"
 
 #include <algorithm>
@@ -256,10 +255,25 @@ Earning earningOf(const QString &djh, bool sale, double yfje, double czk)
     return out;
 }
 
+// Whether the till's refunds of the sale (their bills' lines, each naming
+// the sale line it takes back) have taken back every piece of its goods
+// lines. A back-office return of the sale counts for nothing here: it
+// posts nothing to the member.
+bool tillTookAllOf(const QString &saleNo)
+{
+    const ResultSet s = db().select(
+        QStringLiteral("select count(*),total(case when ifnull(s.ls_zsl,0)+ifnull((select sum(p.pos_zsl) from jxc_posxssp p "
+                       "where p.gl_djh2=s.gl_djh and p.idck=s.id2 and p.gl_djh like 'XT%'),0)>0.000001 then 1 else 0 end) "
+                       "from jxc_lsxssp s where s.gl_djh=? and s.g_sn<>'00000000' and ifnull(s.id2,0)<>0"),
+        {saleNo});
+    return s.num(0, 0) > 0 && s.num(0, 1) == 0;
+}
+
 // What the till sale a return bill takes goods back from gave the member
 // (its points, stored-value reward and spend as its bill keeps them) and
-// what the sale's other returns took back of each, with what their goods
-// earned; `whole` when, with this return, nothing is left of its goods.
+// what the sale's other till refunds took back of each, with what their
+// goods earned; `whole` when, with this refund, the till's refunds have
+// taken back all its goods.
 // Not `known` for a return naming no sale, or a sale posted before the
 // bills kept their figures: such a return counts its own goods alone.
 struct SaleShare {
@@ -299,18 +313,16 @@ SaleShare saleShareOf(const QString &returnDjh)
         out.earlier.amount += e.amount;
         out.earlier.pieces += e.pieces;
     }
-    const QVector<saleleft::SaleLine> lines = saleleft::saleLines(saleNo, {});
-    out.whole = !lines.isEmpty();
-    for (const saleleft::SaleLine &l : lines)
-        if (l.gSn != QLatin1String("00000000") && l.left() > 1e-6) out.whole = false;
+    out.whole = tillTookAllOf(saleNo);
     return out;
 }
 
-// What a return takes back of what its sale gave: what all the sale's
-// returns so far earn together (`together`) less what the earlier ones
-// took, never more than is left of what the sale gave; all that is left
-// when the sale comes back whole. So each return does not round its own
-// share down: the shares add up to what the sale gave.
+// What a till refund takes back of what its sale gave: what all the
+// sale's till refunds so far earn together (`together`) less what the
+// earlier ones took, never more than is left of what the sale gave; all
+// that is left when the till's refunds have taken the sale back whole. So
+// each refund does not round its own share down: the shares add up to
+// what the sale gave.
 double shareBack(double given, double takenBefore, double together, bool whole)
 {
     const double left = std::max(0.0, given - takenBefore);
@@ -386,9 +398,9 @@ void post(const QString &djh, const QString &hySn, bool sale, const ResultSet &b
         e = shareBack(share.points, share.pointsBack, e, share.whole);
         reward = shareBack(share.reward, share.rewardBack, reward, share.whole);
     }
-    // The spend a return takes off is what it refunds, but never more than
-    // is left of what its sale put there, and all that is left when the
-    // sale comes back whole.
+    // The spend a till refund takes off is what it refunds, but never more
+    // than is left of what its sale put there, and all that is left when
+    // the till's refunds have taken the sale back whole.
     const auto spendBack = [&](double refunded) {
         return share.known ? -shareBack(share.spend, share.spendBack, share.spendBack - refunded, share.whole) : refunded;
     };

@@ -14,12 +14,14 @@
 // are reversed from pos_bcjf, pos_yfje, pos_czk and pos_jfye as they always
 // were.
 //
-// A return of a till sale that kept its figures takes back a share of what
-// the sale gave: its points and stored-value reward are reckoned on what
-// the sale's returns so far give back together, less what the earlier ones
-// took (no refund rounds its own part down); its spend is what it refunds.
-// None takes more than is left of what the sale gave, and the return that
-// takes the sale's last goods (by either road) takes all that is left.
+// A till refund of a till sale that kept its figures takes back a share of
+// what the sale gave: its points and stored-value reward are reckoned on
+// what the sale's till refunds so far give back together, less what the
+// earlier ones took (no refund rounds its own part down); its spend is what
+// it refunds. None takes more than is left of what the sale gave, and the
+// refund after which the till's refunds have taken back every piece of the
+// sale's goods takes all that is left. A back-office return of the sale,
+// and its cancel, post nothing to the member: they count for none of this.
 #include <QString>
 
 namespace member {

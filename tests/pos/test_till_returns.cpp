@@ -75,6 +75,36 @@ protected:
         execSql("update jxc_posxsd set pos_yfje=100,pos_sfje=100 where gl_djh=?", {sale});
         return sale;
     }
+    // The 雾化器 and the 制氧机 at the prices given, in stock, and the
+    // member 100002 on a rule that rewards 1 of stored value for every 10
+    // spent.
+    void rewardingMember(double whq, double zyj)
+    {
+        addGoods("10010036", "雾化器", "WHQ", "6900036", whq, 20);
+        addGoods("10010039", "制氧机", "ZYJ", "6900039", zyj, 20);
+        addBatch("10010036", "D1", "2026-01-01", 10);
+        addBatch("10010039", "E1", "2026-01-01", 10);
+        execSql("insert into jxc_hyyh (hh_sn,hh_name,hh_zl,hh_yh1,hh_yh2,hh_yh3) values ('100009','返现',1,1,10,1)");
+        execSql("update jxc_hyxx set hh_sn='100009' where hy_sn='100002'");
+    }
+    // A back-office return of one piece scanned by its barcode to the
+    // customer of the sale, saved and audited; its number ("" when the
+    // audit refused).
+    QString officeReturn(const QString &sale, const QString &barcode)
+    {
+        const QString kh = text("select kh_sn from jxc_lsxsd where gl_djh=?", {sale});
+        const QString at =
+            sreturn::scanBarcode({sreturn::provisionalNo("2024-05-15"), "2024-05-15", kCk, kh, false}, barcode).docNo;
+        qint64 id = 0;
+        const QString xt = sreturn::saveReturn(cashReturn(at, kh), &id);
+        return sreturn::checkDj(id, xt).isEmpty() ? xt : QString();
+    }
+    // Points, total points, spend, visits and stored value of the member 100002.
+    QString memberFigures()
+    {
+        return text("select hy_jf||'|'||hy_zjf||'|'||printf('%.2f',hy_zje)||'|'||hy_cs||'|'||printf('%.2f',hy_zhje) "
+                    "from jxc_hyxx where hy_sn='100002'");
+    }
     QString tables()
     {
         return rowsText(openSelect("select count(*) from jxc_posxsd union all select count(*) from jxc_posxssp union all "
@@ -881,41 +911,28 @@ TEST_F(TillReturns, ABillsRefundsTakeOffAtMostItsVisitWhateverTheCancelOrder)
 }
 
 // A member's till sale of 75.00 (36.00 + 39.00) earns 7 points and 7 of
-// stored value (1 for every 10 spent). Given back a line at a time, at the
-// till or first in the back office (which posts nothing to the member),
-// the till's refunds leave the member as before the sale: points 3 + 4,
-// or all 7 by the refund that takes the last goods; spend and stored value
-// likewise. The last refund cancelled gives back what it took, and made
-// again takes it again.
+// stored value (1 for every 10 spent). Given back a line at a time at the
+// till, the refunds leave the member as before the sale: points 3 + 4, or
+// all 7 by the refund that takes the last goods; spend and stored value
+// likewise. With the 雾化器 returned in the back office first (which posts
+// nothing to the member), the till's refund of the 制氧机 takes back its
+// own share alone. The last refund cancelled gives back what it took, and
+// made again takes it again.
 TEST_F(TillReturns, AMembersRefundsTakeBackWhatTheSaleGaveHimOnEveryRoad)
 {
     setMemberReversalHook(&member::reversalHook);
-    addGoods("10010036", "雾化器", "WHQ", "6900036", 36, 20);
-    addGoods("10010039", "制氧机", "ZYJ", "6900039", 39, 20);
-    addBatch("10010036", "D1", "2026-01-01", 10);
-    addBatch("10010039", "E1", "2026-01-01", 10);
-    execSql("insert into jxc_hyyh (hh_sn,hh_name,hh_zl,hh_yh1,hh_yh2,hh_yh3) values ('100009','返现',1,1,10,1)");
-    execSql("update jxc_hyxx set hh_sn='100009' where hy_sn='100002'");
-    const auto member = [&] {
-        return text("select hy_jf||'|'||hy_zjf||'|'||hy_zje||'|'||hy_cs||'|'||hy_zhje from jxc_hyxx where hy_sn='100002'");
-    };
+    rewardingMember(36, 39);
     ScriptedPrompter ask;
     ask.answerAllYes(true);
     for (const bool office : {false, true}) {
         SCOPED_TRACE(office ? "雾化器 in the back office, then the till" : "two refunds at the till");
         execSql("update jxc_hyxx set hy_jf=0,hy_zjf=0,hy_zje=0,hy_cs=0,hy_zhje=100 where hy_sn='100002'");
         const QString sale = sell({"6900036", "6900039"}, "2024-001");
-        ASSERT_EQ(member(), "7|7|75|1|107");
+        ASSERT_EQ(memberFigures(), "7|7|75.00|1|107.00");
         QString between;
         if (office) {
-            const QString kh = text("select kh_sn from jxc_lsxsd where gl_djh=?", {sale});
-            const QString at = sreturn::scanBarcode({sreturn::provisionalNo("2024-05-15"), "2024-05-15", kCk, kh, false},
-                                                    "6900036")
-                                   .docNo;
-            qint64 id = 0;
-            const QString xt = sreturn::saveReturn(cashReturn(at, kh), &id);
-            ASSERT_EQ(sreturn::checkDj(id, xt), "");
-            between = member();
+            ASSERT_NE(officeReturn(sale, "6900036"), "");
+            between = memberFigures();
         } else {
             const LoadedSale l = loadSale(sale, newReturnNo());
             ASSERT_EQ(l.refusal, "");
@@ -925,8 +942,8 @@ TEST_F(TillReturns, AMembersRefundsTakeBackWhatTheSaleGaveHimOnEveryRoad)
             Refund r;
             r.due = r.cash = 36;
             postReturn(l.thDjh, l.sale, r);
-            between = member();
-            EXPECT_EQ(between, "4|4|39|0|104");
+            between = memberFigures();
+            EXPECT_EQ(between, "4|4|39.00|0|104.00");
         }
         const auto refundTheRest = [&] {
             const LoadedSale l = loadSale(sale, newReturnNo());
@@ -935,12 +952,63 @@ TEST_F(TillReturns, AMembersRefundsTakeBackWhatTheSaleGaveHimOnEveryRoad)
             r.due = r.cash = 39;
             return postReturn(l.thDjh, l.sale, r);
         };
+        const QString after = office ? "4|4|36.00|0|104.00" : "0|0|0.00|0|100.00";
         const QString last = refundTheRest();
-        EXPECT_EQ(member(), "0|0|0|0|100");
+        EXPECT_EQ(memberFigures(), after);
         ASSERT_EQ(unCheckXt(last, ask), UnCheckResult::Cancelled);
-        EXPECT_EQ(member(), between);
+        EXPECT_EQ(memberFigures(), between);
         refundTheRest();
-        EXPECT_EQ(member(), "0|0|0|0|100");
+        EXPECT_EQ(memberFigures(), after);
+    }
+    setMemberReversalHook(nullptr);
+}
+
+// A member's till sale of 雾化器 36.43 + 制氧机 39.43, 0.86 written off,
+// 75.00 paid: 7 points, 75.00 spent, a visit and 7.00 of stored-value
+// reward. The back office returns the 雾化器 (O) and cancels that return
+// (o) before, between or after the till's refunds of the 制氧机 (Z, its
+// cancel z) and of the 雾化器 (W, its cancel w): the member ends where the
+// till's refunds and cancels alone put him.
+TEST_F(TillReturns, AMembersFiguresFollowTheTillWhateverTheBackOfficeReturned)
+{
+    setMemberReversalHook(&member::reversalHook);
+    rewardingMember(36.43, 39.43);
+    ScriptedPrompter ask;
+    ask.answerAllYes(true);
+    const QString sold = "7|7|75.00|1|107.00", zyjBack = "4|4|36.02|0|104.00", allBack = "0|0|0.00|0|100.00";
+    const struct {
+        const char *steps;
+        QString member;
+    } cases[] = {
+        {"O Z", zyjBack},  {"O Z o", zyjBack},   {"Z O", zyjBack},       {"Z O o", zyjBack},     {"O o Z", zyjBack},
+        {"O Z z o", sold}, {"Z O z o", sold},    {"O Z o W", allBack},   {"O Z o W w", zyjBack}, {"O Z o W w z", sold},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.steps);
+        execSql("update jxc_hyxx set hy_jf=0,hy_zjf=0,hy_zje=0,hy_cs=0,hy_zhje=100 where hy_sn='100002'");
+        const QString sale = sell({"6900036", "6900039"}, "2024-001", 0, 0.86);
+        ASSERT_EQ(memberFigures(), sold);
+        QHash<QChar, QString> made;
+        for (const QString &step : QString::fromUtf8(c.steps).split(' ')) {
+            const QChar s = step[0];
+            if (s == u'O') {
+                made[s] = officeReturn(sale, "6900036");
+                ASSERT_NE(made[s], "");
+            } else if (s == u'Z' || s == u'W') {
+                const LoadedSale l = loadSale(sale, newReturnNo());
+                ASSERT_EQ(l.refusal, "");
+                const QString keep = s == u'Z' ? "10010039" : "10010036";
+                const ResultSet rs = returnLines(l.thDjh).run();
+                for (int r = 0; r < rs.rowCount(); ++r)
+                    if (rs.text(r, "g_sn") != keep) deleteReturnLine(rs.text(r, "id").toLongLong());
+                Refund r;
+                r.due = r.cash = refundDue(l.thDjh, sale, "2").toDouble();
+                made[s] = postReturn(l.thDjh, l.sale, r);
+            } else {
+                ASSERT_EQ(unCheckXt(made[s.toUpper()], ask), UnCheckResult::Cancelled);
+            }
+        }
+        EXPECT_EQ(memberFigures(), c.member);
     }
     setMemberReversalHook(nullptr);
 }
