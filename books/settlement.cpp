@@ -166,9 +166,9 @@ void requireHold()
 // Refuses, before anything is written, a settlement whose book's disk has
 // no room for its journal, nor for its `backup` when that goes onto the
 // same disk. The journal keeps the first state of every page the settlement
-// changes: a settlement of years changes most of the book (two thirds of a
-// book of five years), so the journal and the book's growth are asked the
-// book's size.
+// changes, which is most of the book (nearly all of it where most of the
+// ledgers fall before the cut-off): the journal and the book's growth are
+// asked the book's size.
 void requireRoomToSettle(const QString &backup = {})
 {
     const QString folder = QFileInfo(db().path()).absolutePath();
