@@ -218,7 +218,8 @@ void settleBooks(const QString &date, const std::function<void(const QString &)>
         // may leave its journal beside a book only it puts back: told once
         // the journal is played back and the book checked.
         const QString path = db().path();
-        if (e.code() != SQLITE_FULL && e.code() != SQLITE_IOERR && !QFileInfo::exists(path + QStringLiteral("-journal"))) {
+        if (e.code() != SQLITE_FULL && e.code() != SQLITE_IOERR &&
+            !QFileInfo::exists(path + QStringLiteral("-journal"))) {
             note.done(); // rolled back, and told by the caller
             throw;
         }
