@@ -363,13 +363,6 @@ qint64 freeBytes(const QString &folder)
     return si.isValid() ? si.bytesAvailable() : -1;
 }
 
-bool sameDisk(const QString &a, const QString &b)
-{
-    struct stat x = {}, y = {};
-    return ::stat(QFile::encodeName(a).constData(), &x) == 0 && ::stat(QFile::encodeName(b).constData(), &y) == 0 &&
-           x.st_dev == y.st_dev;
-}
-
 // What a copy into `folder` is told where its disk has no room: the folder,
 // and for a backup's folder that another may be chosen.
 QString noRoomText(const QString &folder, bool backupFolder, qint64 need = -1, qint64 free = -1)
@@ -385,15 +378,7 @@ QString noRoomText(const QString &folder, bool backupFolder, qint64 need = -1, q
 // whose disk has less free (where the system tells).
 void requireRoom(const QString &folder, qint64 need, bool backupFolder)
 {
-    const qint64 free = freeBytes(folder);
-    if (free >= 0 && free < need) throw BookCopyError(noRoomText(folder, backupFolder, need, free));
-}
-
-// The bytes of the database open on db.
-qint64 databaseBytes(sqlite3 *db)
-{
-    return qint64(std::max(0, columnRaw(db, "pragma page_count").value(0).toInt())) *
-           std::max(512, columnRaw(db, "pragma page_size").value(0).toInt());
+    if (const QString no = noRoomRefusal(folder, need, backupFolder); !no.isEmpty()) throw BookCopyError(no);
 }
 
 // Runs a copy into a file in `folder`: running out of room there is told
@@ -589,31 +574,6 @@ void writeMark(sqlite3 *db, const QString &mark)
     if (rc != SQLITE_DONE) throw BookCopyError(QString::fromUtf8(sqlite3_errmsg(db)));
 }
 
-// What a restore whose write into the book open on `dst` failed (`reason`)
-// tells, once the book is as it was. A write SQLite could not finish (the
-// disk filled meanwhile) leaves the book's old pages in the journal beside
-// it, played back only by the next reader: a user who deleted that large
-// file first would keep half a restore. Here the journal is played back and
-// the book checked (whole, without the restore's `mark`) before anything is
-// told; where that cannot be done, the words say what to do.
-QString afterFailedWrite(sqlite3 *dst, const QString &bookPath, const QString &mark, const QString &reason)
-{
-    const bool full = reason == QString::fromUtf8(sqlite3_errstr(SQLITE_FULL));
-    const QString folder = QFileInfo(bookPath).absolutePath();
-    // the first read plays the journal back
-    bool asItWas = checkHandle(dst).isEmpty() && !QFileInfo::exists(bookPath + QStringLiteral("-journal"));
-    if (asItWas) {
-        try {
-            asItWas = columnRaw(dst, kBookWorkMarkSql).value(0) != mark;
-        } catch (const BookCopyError &) { // a book from before the marks
-        }
-    }
-    if (!asItWas) return (full ? noRoomText(folder, false) : reason) + QLatin1Char(' ') + unfinishedWriteText(bookPath);
-    if (!full) return reason;
-    return QStringLiteral("文件夹“%1”所在磁盘空间不足，帐套数据仍是恢复之前的数据，没有改变。请清理磁盘后再试！")
-        .arg(QDir::toNativeSeparators(folder));
-}
-
 // A restore of the backup open on `src` onto the book at `targetPath`
 // (open on `dst`; none: a file nobody can open, which the restored book
 // replaces whole). The backup is first copied beside the book and given the
@@ -655,7 +615,9 @@ void restoreFrom(sqlite3 *src, sqlite3 *dst, const QString &targetPath, const QS
                 sqlite3_close_v2(copy.db);
                 copy.db = nullptr;
                 tmp.drop();
-                throw BookCopyError(afterFailedWrite(dst, targetPath, note.mark(), e.reason()));
+                throw BookCopyError(afterFailedBookWrite(dst, targetPath, BookWork::Restore, note.mark(),
+                                                         e.reason() == QString::fromUtf8(sqlite3_errstr(SQLITE_FULL)),
+                                                         e.reason()));
             }
         } else {
             const QString bad = checkHandle(copy.db);
@@ -699,6 +661,50 @@ QString checkWholeBook(sqlite3 *db)
 }
 
 } // namespace
+
+bool sameDisk(const QString &a, const QString &b)
+{
+    struct stat x = {}, y = {};
+    return ::stat(QFile::encodeName(a).constData(), &x) == 0 && ::stat(QFile::encodeName(b).constData(), &y) == 0 &&
+           x.st_dev == y.st_dev;
+}
+
+qint64 databaseBytes(sqlite3 *db)
+{
+    return qint64(std::max(0, columnRaw(db, "pragma page_count").value(0).toInt())) *
+           std::max(512, columnRaw(db, "pragma page_size").value(0).toInt());
+}
+
+QString noRoomRefusal(const QString &folder, qint64 need, bool backupFolder)
+{
+    const qint64 free = freeBytes(folder);
+    return free >= 0 && free < need ? noRoomText(folder, backupFolder, need, free) : QString();
+}
+
+// A write SQLite could not finish (the disk filled meanwhile) leaves the
+// book's old pages in the journal beside it, played back only by the next
+// reader: a user who deleted that large file first would keep half the
+// work. Here the first read plays the journal back, and the book is checked
+// (whole, without the work's `mark`) before anything is told; where that
+// cannot be done, the words say what to do.
+QString afterFailedBookWrite(sqlite3 *book, const QString &bookPath, BookWork work, const QString &mark, bool full,
+                             const QString &reason)
+{
+    const QString folder = QFileInfo(bookPath).absolutePath();
+    // the first read plays the journal back
+    bool asItWas = checkHandle(book).isEmpty() && !QFileInfo::exists(bookPath + QStringLiteral("-journal"));
+    if (asItWas) {
+        try {
+            asItWas = columnRaw(book, kBookWorkMarkSql).value(0) != mark;
+        } catch (const BookCopyError &) { // a book from before the marks
+        }
+    }
+    if (!asItWas) return (full ? noRoomText(folder, false) : reason) + QLatin1Char(' ') + unfinishedWriteText(bookPath);
+    if (!full) return reason;
+    return QStringLiteral("文件夹“%1”所在磁盘空间不足，帐套数据仍是%2之前的数据，没有改变。请清理磁盘后再试！")
+        .arg(QDir::toNativeSeparators(folder),
+             work == BookWork::Restore ? QStringLiteral("恢复") : QStringLiteral("结算"));
+}
 
 QString checkBookFile(const QString &path)
 {

@@ -117,6 +117,30 @@ void restoreWithSafetyCopy(const QString &bookPath, const QString &from, const s
 // One half of a copy's progress: 0..100 told as base..base+50.
 CopyProgress halfOf(const CopyProgress &whole, int base);
 
+// Room for the work that rewrites a book (a restore, a settlement), asked
+// before anything is written, and what it tells when its write into the
+// book fails all the same.
+//
+// True when both paths are on one disk.
+bool sameDisk(const QString &a, const QString &b);
+// The bytes of the database open on `db` (BookCopyError when it cannot be read).
+qint64 databaseBytes(sqlite3 *db);
+// "" when the disk of `folder` has `need` bytes free (or the system cannot
+// tell); else the refusal naming the folder, the room needed and the room
+// free, advising to clear the disk (`backupFolder`: or to choose another
+// backup folder).
+QString noRoomRefusal(const QString &folder, qint64 need, bool backupFolder = false);
+// What a work whose one write into the book at `bookPath` (open on `book`,
+// no transaction of its own left) failed with `reason` tells, once the book
+// is as it was: the journal the failed write left is played back by a first
+// read, and the book checked (quick_check, core tables, no journal beside
+// it, not the work's `mark`). `full`: the failure was a full disk, told in
+// the system's words naming the book's folder. A book that could not be put
+// back is told with unfinishedWriteText (books/book_work.h), read before the
+// work's note is taken away.
+QString afterFailedBookWrite(sqlite3 *book, const QString &bookPath, BookWork work, const QString &mark, bool full,
+                             const QString &reason);
+
 // "yy_MM_dd_hh_mm_ss" of the time given.
 QString backupStamp(const QDateTime &when);
 // <ztName><stamp>.DAT

@@ -9,6 +9,9 @@
 #include "books/login_state.h"
 #include "books/schema.h"
 
+#include <QFileInfo>
+#include <sqlite3.h>
+
 namespace
 {
 
@@ -160,6 +163,20 @@ void requireHold()
         throw SqlError::error(lost);
 }
 
+// Refuses, before anything is written, a settlement whose book's disk has
+// no room for its journal, nor for its `backup` when that goes onto the
+// same disk. The journal keeps the first state of every page the settlement
+// changes, which is most of the book (nearly all of it where most of the
+// ledgers fall before the cut-off): the journal and the book's growth are
+// asked the book's size.
+void requireRoomToSettle(const QString &backup = {})
+{
+    const QString folder = QFileInfo(db().path()).absolutePath();
+    const qint64 book = databaseBytes(db().handle());
+    const qint64 copy = !backup.isEmpty() && sameDisk(folder, QFileInfo(backup).absolutePath()) ? book : 0;
+    if (const QString no = noRoomRefusal(folder, book + copy); !no.isEmpty()) throw SqlError::error(no);
+}
+
 } // namespace
 
 namespace {
@@ -192,9 +209,24 @@ void settleBooks(const QString &date, const std::function<void(const QString &)>
     auto step = [&stage](const QString &s) {
         if (stage) stage(s);
     };
+    requireRoomToSettle();
     BookWorkNote note(db().path(), BookWork::Settlement, date);
     try {
         settleInOneWrite(date, d, note.mark(), step);
+    } catch (const SqlError &e) {
+        // A write the engine could not finish (a full disk, a failed write)
+        // may leave its journal beside a book only it puts back: told once
+        // the journal is played back and the book checked.
+        const QString path = db().path();
+        if (e.code() != SQLITE_FULL && e.code() != SQLITE_IOERR &&
+            !QFileInfo::exists(path + QStringLiteral("-journal"))) {
+            note.done(); // rolled back, and told by the caller
+            throw;
+        }
+        const QString told = afterFailedBookWrite(db().handle(), path, BookWork::Settlement, note.mark(),
+                                                  e.code() == SQLITE_FULL, e.message());
+        note.done();
+        throw SqlError(e.code(), e.extendedCode(), told, e.sql());
     } catch (const std::exception &) {
         note.done(); // rolled back, and told by the caller
         throw;
@@ -209,7 +241,9 @@ void settleBooksAfterBackup(const QString &date, const std::function<void(const 
     // settlement is done.
     const SoleBookWork sole(db().path(), BookWork::Settlement, date);
     requireHold();
-    const QString file = backupBook(db(), settlementBackupPath());
+    const QString backup = settlementBackupPath();
+    requireRoomToSettle(backup);
+    const QString file = backupBook(db(), backup);
     if (backedUp) backedUp(file);
     settleBooks(date, stage);
 }

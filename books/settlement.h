@@ -23,7 +23,11 @@ bool settledOnOrAfter(const QString &date);
 // it starts (a failure it raises rolls everything back). It holds the book
 // alone until done (SoleBookWork of books/book_work.h): refused as that is
 // (SqlError, isBusy), with kAccountSetInUseMessage while another process has
-// the set open.
+// the set open. Refused before anything is written where the book's disk
+// has no room for the settlement's journal (the book's size, naming the
+// folder); a write that fails all the same on a full disk is told, in the
+// system's words, only once its journal is played back and the book checked
+// (afterFailedBookWrite of books/book_copy.h).
 void settleBooks(const QString &date, const std::function<void(const QString &)> &stage = {});
 // The settlement as the settlement window runs it: the book held alone (as
 // settleBooks holds it) from before its backup to settlementBackupPath()
@@ -32,7 +36,9 @@ void settleBooks(const QString &date, const std::function<void(const QString &)>
 // (books/book_copy.h), the settlement's refusals and failures as SqlError;
 // either leaves the book as it was. A hold that went with the use mark file
 // meanwhile (lostBookHoldRefusal of books/book_work.h) is refused before the
-// backup, and by settleBooks before its commit.
+// backup, and by settleBooks before its commit. The room for the journal
+// and, where it goes onto the book's disk, for the backup is asked before
+// the backup.
 void settleBooksAfterBackup(const QString &date, const std::function<void(const QString &)> &backedUp,
                             const std::function<void(const QString &)> &stage = {});
 // The backup taken before a settlement: <program folder><ztName>(数据结算)<stamp>.DAT.

@@ -1423,6 +1423,100 @@ TEST_F(BookCopyTest, ARestoreThatRunsOutOfRoomWritingTheBookLeavesItAsItWas)
     }
 }
 
+// A settlement on a book whose disk fills: without room for its journal
+// (and its backup, where that shares the disk) it is refused before
+// anything is written, naming the folder; filled by another program while
+// it rewrites the ledgers, it is told failed only once the book is as it
+// was, in the system's words. Either way the book is byte for byte as it
+// was, with neither journal, backup nor note beside it that a user could
+// delete or mistake.
+TEST_F(BookCopyTest, ASettlementThatRunsOutOfRoomLeavesTheBookAsItWas)
+{
+    adminName = QStringLiteral("admin");
+    const QString small = dir() + "small/";
+    const SmallDisk disk(small, "size=100m");
+    if (!disk.mounted()) GTEST_SKIP() << "no small disk can be mounted here";
+    // a stock ledger and invoices of about 12 MB each up to the cut-off,
+    // most of the book: a settlement rewrites nearly all of it
+    execSql("with recursive n(i) as (select 1 union all select i+1 from n where i<12000) "
+            "insert into jxc_goodslist (g_sn,ck_sn,gl_kdrq,gl_sl,gl_kc,gl_pjjj,gl_kczje,gl_flag,gl_djh,ghs_name,gl_note) "
+            "select 'G'||(i%50),'100001','2023-06-01 10:00:00',1,i,5,5*i,'cj','D'||i,'供货商',hex(randomblob(450)) from n");
+    execSql("with recursive n(i) as (select 1 union all select i+1 from n where i<12000) "
+            "insert into jxc_fpdjb (fp_type,fp_ghskh,fp_rq,fp_qcje,fp_yfje,fp_kpje,fp_ljje,fp_check,gl_djh,fp_note) "
+            "select 'kh','C'||(i%50),'2023-06-01',0,10,0,10*i,1,'X'||i,hex(randomblob(450)) from n");
+    const QString home = db().path(), homeExe = exeDir();
+    db().close();
+    const QString book = small + "book.mdb", filler = small + "other program";
+    const QString folder = QDir::toNativeSeparators(QFileInfo(small).absolutePath());
+    const QString noRoom = QStringLiteral("文件夹“%1”所在磁盘空间不足：需要 ").arg(folder);
+    const QString undone =
+        QStringLiteral("文件夹“%1”所在磁盘空间不足，帐套数据仍是结算之前的数据，没有改变。请清理磁盘后再试！").arg(folder);
+    // what a backup beside the book leaves the other workstations
+    static constexpr qint64 kKept = qint64(16) << 20;
+    const struct {
+        const char *what;
+        bool withBackup;
+        qint64 (*left)(qint64 book); // the room another program leaves before the start
+        const char *at;              // else the stage at which it fills the disk
+        QString told;
+    } cases[] = {
+        {"no room for the journal", false, [](qint64 b) { return b / 2; }, nullptr, noRoom},
+        // the backup's own check passes
+        {"room for the backup, not for the journal besides", true, [](qint64 b) { return b + kKept + (2 << 20); },
+         nullptr, noRoom},
+        {"filled at the stock ledger", false, nullptr, "结转库存台帐", undone},
+        {"filled at the invoices", false, nullptr, "结转发票", undone},
+    };
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.what);
+        for (const QString &f : QDir(small).entryList(QDir::Files | QDir::Hidden)) QFile::remove(small + f);
+        ASSERT_TRUE(QFile::copy(home, book));
+        const QByteArray before = hashOf(book);
+        const qint64 bookBytes = QFileInfo(book).size();
+        db().open(book, false);
+        // as a book larger than the program's cache: pages go to the file before the commit
+        db().exec(QStringLiteral("pragma cache_size=-1000"));
+        setExeDir(k.withBackup ? small : homeExe);
+        if (k.left) fillDisk(filler, k.left(bookBytes));
+        bool filled = false;
+        QString told;
+        try {
+            const auto stage = [&](const QString &s) {
+                if (k.at && s == QString::fromUtf8(k.at)) {
+                    filled = true;
+                    fillDisk(filler, 512 << 10);
+                }
+            };
+            if (k.withBackup)
+                settleBooksAfterBackup("2024-01-31", {}, stage);
+            else
+                settleBooks("2024-01-31", stage);
+            ADD_FAILURE() << "settled on a full disk";
+        } catch (const SqlError &e) {
+            told = e.message();
+        } catch (const BookCopyError &e) {
+            told = e.reason();
+        }
+        EXPECT_EQ(filled, k.at != nullptr);
+        if (k.at)
+            EXPECT_EQ(told, k.told);
+        else
+            EXPECT_TRUE(told.startsWith(k.told)) << told.toStdString();
+        // as the user finds it, the disk still full
+        EXPECT_EQ(QDir(small).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+                  QStringList({"book.mdb", "book.mdb-use", "other program"}))
+            << QFileInfo(book + "-journal").size() << " bytes of journal";
+        EXPECT_EQ(hashOf(book), before);
+        db().close();
+        QFile::remove(filler);
+        EXPECT_EQ(checkBookFile(book), "");
+        EXPECT_EQ(countIn(book, "jxc_nj"), "0");
+        EXPECT_EQ(countIn(book, "jxc_goodslist"), "12000");
+    }
+    setExeDir(homeExe);
+    db().open(home, false);
+}
+
 TEST_F(BookCopyTest, BackupNamesAndTheirPattern)
 {
     EXPECT_EQ(backupFileName("甲", QDateTime(QDate(2009, 1, 2), QTime(3, 4, 5))), "甲09_01_02_03_04_05.DAT");
