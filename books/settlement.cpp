@@ -6,6 +6,7 @@
 #include "books/book_work.h"
 #include "books/data_module.h"
 #include "books/doc_kinds.h"
+#include "base/refusal.h"
 #include "books/login_state.h"
 #include "books/schema.h"
 
@@ -226,7 +227,10 @@ void settleBooks(const QString &date, const std::function<void(const QString &)>
         const QString told = afterFailedBookWrite(db().handle(), path, BookWork::Settlement, note.mark(),
                                                   e.code() == SQLITE_FULL, e.message());
         note.done();
-        throw SqlError(e.code(), e.extendedCode(), told, e.sql());
+        // What became of the book is told whole: the words of a failure
+        // that changed nothing would not hold for a book not put back.
+        if (told == e.message()) throw;
+        throw Refusal(told);
     } catch (const std::exception &) {
         note.done(); // rolled back, and told by the caller
         throw;

@@ -27,14 +27,15 @@ bool settledOnOrAfter(const QString &date);
 // has no room for the settlement's journal (the book's size, naming the
 // folder); a write that fails all the same on a full disk is told, in the
 // system's words, only once its journal is played back and the book checked
-// (afterFailedBookWrite of books/book_copy.h).
+// (afterFailedBookWrite of books/book_copy.h), as a Refusal whose text says
+// whether the book is as it was.
 void settleBooks(const QString &date, const std::function<void(const QString &)> &stage = {});
 // The settlement as the settlement window runs it: the book held alone (as
 // settleBooks holds it) from before its backup to settlementBackupPath()
 // until it is settled. `backedUp` is told the backup's file before the
 // settlement begins. A backup that fails is thrown as BookCopyError
-// (books/book_copy.h), the settlement's refusals and failures as SqlError;
-// either leaves the book as it was. A hold that went with the use mark file
+// (books/book_copy.h), the settlement's refusals and failures as SqlError
+// (a failed write as settleBooks tells it); either leaves the book as it was. A hold that went with the use mark file
 // meanwhile (lostBookHoldRefusal of books/book_work.h) is refused before the
 // backup, and by settleBooks before its commit. The room for the journal
 // and, where it goes onto the book's disk, for the backup is asked before

@@ -1,4 +1,5 @@
 #include "shell/tf_nzjs.h"
+#include "base/refusal.h"
 #include "ui/date_box.h"
 #include "base/clock.h"
 #include "books/book_copy.h"
@@ -137,6 +138,11 @@ void TF_Nzjs::btn_OKClick()
             });
     } catch (const BookCopyError &e) {
         Msg::info(kBackupFailedPrefix + e.reason());
+        btn_OK->setEnabled(true);
+        return;
+    } catch (const Refusal &e) {
+        lblStage->clear();
+        Msg::info(e.text());
         btn_OK->setEnabled(true);
         return;
     } catch (const SqlError &e) {

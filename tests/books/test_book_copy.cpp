@@ -4,6 +4,7 @@
 #include "base/clock.h"
 #include "base/file_use.h"
 #include "base/paths.h"
+#include "base/refusal.h"
 #include "base/settings_store.h"
 #include "books/auto_backup.h"
 #include "books/book_copy.h"
@@ -1494,6 +1495,8 @@ TEST_F(BookCopyTest, ASettlementThatRunsOutOfRoomLeavesTheBookAsItWas)
             ADD_FAILURE() << "settled on a full disk";
         } catch (const SqlError &e) {
             told = e.message();
+        } catch (const Refusal &e) {
+            told = e.text();
         } catch (const BookCopyError &e) {
             told = e.reason();
         }
