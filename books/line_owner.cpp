@@ -554,6 +554,13 @@ QString settingsBusyNotice(const QString &settingsFile, int seconds, bool keptBe
 
 QString seatLockPath() { return QFileInfo(SettingsStore::filePath()).absoluteFilePath() + QStringLiteral("-marks"); }
 
+QString seatLockNotice(const QString &lockFile)
+{
+    return QStringLiteral("本机设置旁的工作站标记锁文件“%1”无法使用，本机同时运行的程序只能靠帐套旁的锁文件区分各自的标记。"
+                          "请检查该文件及其文件夹的写入权限！")
+        .arg(QDir::toNativeSeparators(lockFile));
+}
+
 QString markKeptElsewhereNotice(const QString &host)
 {
     const QString where = host.isEmpty() ? QStringLiteral("另一台计算机") : QStringLiteral("计算机“%1”").arg(host);
