@@ -658,6 +658,8 @@ QString claimWorkstationMark(const QString &bookPath)
     // makes no file beside it that the book's writers could not use.
     const bool writer = mayMakeBeside(book);
     if (!guarded && !guardBusy && writer) notices << markLockNotice(lock);
+    // the seat's own lock that is no file (a link, a pipe ...) is not opened
+    if (!nonFileKind(locks.last()).isEmpty()) notices << seatLockNotice(locks.last());
     Record rec(book);
     // A lock file made or replaced since the last claim was recorded: the
     // running programs hold their marks on the one they took them in until

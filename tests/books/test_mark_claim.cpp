@@ -897,7 +897,11 @@ TEST_F(MarkClaimTest, ALockThatIsNoFileOfItsOwnIsToldAtOnceNamingIt)
                     tellTest(out, QString::number(took.elapsed()));
                 },
                 5000);
-            ASSERT_EQ(said.size(), 3) << said.join('\n').toStdString();
+            if (said.size() != 3) { // hung (killed), or ended without a word
+                ADD_FAILURE() << said.join('\n').toStdString();
+                QFile::remove(lock);
+                continue;
+            }
             EXPECT_EQ(said[0], QStringLiteral("!") + place.told(seat, QString::fromUtf8(thing.kind)));
             EXPECT_TRUE(said[0].contains(QDir::toNativeSeparators(lock))) << said[0].toStdString();
             EXPECT_LT(said[2].toInt(), 1000);
