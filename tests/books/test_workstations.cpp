@@ -408,6 +408,20 @@ TEST_F(WorkstationsTest, AUseFileThatIsAPipeSocketOrDeviceIsToldAtOnceAndHangsNo
     }
 }
 
+// A named pipe where a restore's or settlement's note goes (read at every
+// sign-in) is no note: the sign-in reads nothing from it and goes on, and
+// the next work's note takes its place.
+TEST_F(WorkstationsTest, ANamedPipeWhereTheWorksNoteGoesHangsNoSignIn)
+{
+    const QString book = makeBook(dir() + QStringLiteral("note")), note = bookWorkNotePath(book);
+    ASSERT_EQ(mkfifo(QFile::encodeName(note).constData(), 0666), 0);
+    const QStringList said = runBounded(
+        [&](int out) { tellTest(out, QStringLiteral("notice ") + takeUnfinishedBookWorkNotice(book, {})); }, 5000);
+    EXPECT_EQ(said, QStringList{"notice "});
+    BookWorkNote(book, BookWork::Restore, QStringLiteral("/备份/甲.DAT"));
+    EXPECT_TRUE(QFileInfo(note).isFile());
+}
+
 // An older release's program of another account holds its use byte on a
 // use file that account made for itself alone: this account may not open
 // it, and does not replace it while the program runs (the program would
