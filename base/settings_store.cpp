@@ -83,6 +83,8 @@ Write writeIniFile(const QString &path, int waitMs, const std::function<void(QSe
     // put in place whole.
     // Tried often: the lock's own wait sleeps longer and longer, and would
     // let a wait run out while the writes of other programs come and go.
+    // A write lock that is no file fails before it is asked for: a named
+    // pipe would block the lock's reading of its holder.
     if (!unusableWriteLock(path).isEmpty()) return Write::Failed;
     QLockFile lock(writeLockPath(path));
     QElapsedTimer waited;
