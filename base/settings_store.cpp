@@ -73,6 +73,17 @@ QString unusableWriteLock(const QString &path)
         .arg(QDir::toNativeSeparators(QFileInfo(lock).absoluteFilePath()), kind);
 }
 
+QString unusableIniFile(const QString &path)
+{
+    // a link to a file is written through as before: only what no write can take
+    const QFileInfo file(path);
+    if (file.exists() && !file.isFile()) {
+        const QString kind = nonFileKind(path);
+        return QStringLiteral("它是一个%1，不是文件（请删除该%1）").arg(kind);
+    }
+    return unusableWriteLock(path);
+}
+
 void setIniWriteStep(const std::function<void(const QString &path)> &step) { g_writeStep = step; }
 
 Write writeIniFile(const QString &path, int waitMs, const std::function<void(QSettings &)> &change)

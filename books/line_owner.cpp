@@ -222,7 +222,7 @@ struct Claim {
 // ("<book>-marks.<key>.claim"), counted by every reader until the next
 // program with the guard merges it in.
 struct Record {
-    explicit Record(const QString &book) : book(book), path(markRecordPath(book)), r(path, QSettings::IniFormat)
+    explicit Record(const QString &book) : book(book), path(markRecordPath(book)), r(readable(path), QSettings::IniFormat)
     {
         const QFileInfo fi(book);
         const QString prefix = fi.fileName() + QStringLiteral("-marks.");
@@ -300,7 +300,7 @@ struct Record {
             if (!lockId.isEmpty()) to.setValue(QStringLiteral("lock/file"), lockId);
         });
         busy = w == SettingsStore::Write::Busy;
-        if (w == SettingsStore::Write::Failed) lockFault = SettingsStore::unusableWriteLock(path);
+        if (w == SettingsStore::Write::Failed) lockFault = SettingsStore::unusableIniFile(path);
         if (w != SettingsStore::Write::Written) return writePending(c);
         followPermissions(path, book);
         for (const Pending &p : std::as_const(pending)) {
@@ -321,9 +321,16 @@ struct Record {
     }
 
     bool busy = false; // the record's write lock was held past the wait
-    QString lockFault; // what keeps the record's write lock from being taken
+    QString lockFault; // what keeps the record (or its write lock) from being written
 
 private:
+    // The record's file as it is read: something other than a file there (a
+    // named pipe would block the reader) reads as an empty record.
+    static QString readable(const QString &file)
+    {
+        const QFileInfo fi(file);
+        return fi.exists() && !fi.isFile() ? QString() : file;
+    }
     struct Pending {
         QString file;
         QByteArray bytes;

@@ -911,3 +911,37 @@ TEST_F(MarkClaimTest, ALockThatIsNoFileOfItsOwnIsToldAtOnceNamingIt)
             setWorkstationMark(QString());
         }
 }
+
+// A named pipe or a socket where the record beside the book goes is read
+// by no sign-in (a pipe would block it): the claim is kept beside the
+// record, told at once naming the record and what it is, and taken back
+// told nothing once the thing is gone.
+TEST_F(MarkClaimTest, ARecordThatIsAPipeOrSocketIsToldAtOnceNamingIt)
+{
+    const QString record = markRecordPath(book);
+    const struct {
+        const char *kind;
+        std::function<bool()> make;
+    } things[] = {
+        {"命名管道", [&] { return mkfifo(QFile::encodeName(record).constData(), 0666) == 0; }},
+        {"套接字", [&] { return makeSocketFile(record); }},
+    };
+    for (const auto &thing : things) {
+        SCOPED_TRACE(thing.kind);
+        QFile::remove(record);
+        ASSERT_TRUE(thing.make());
+        const QStringList said = runBounded(
+            [&](int out) {
+                tellTest(out, claim(settings));
+                tellTest(out, workstationMark());
+            },
+            5000);
+        ASSERT_EQ(said.size(), 2) << said.join('\n').toStdString();
+        EXPECT_EQ(said[0], QStringLiteral("!帐套旁的工作站标记记录“%1”无法写入：它是一个%2，不是文件（请删除该%2）。"
+                                          "本工作站的标记已另行记在帐套旁，录入的单据商品不受影响。")
+                               .arg(QDir::toNativeSeparators(record), QString::fromUtf8(thing.kind)));
+        ASSERT_TRUE(QFile::remove(record));
+        EXPECT_EQ(claim(settings), said[1]);
+        setWorkstationMark(QString());
+    }
+}
