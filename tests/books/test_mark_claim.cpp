@@ -147,12 +147,15 @@ TEST_F(MarkClaimTest, AMarkThatCannotBeKeptIsToldAtStart)
     EXPECT_TRUE(claim(unwritable).startsWith('!'));
     EXPECT_EQ(workstationMark(), mark);
 
-    // The record unwritable (a folder where it would be): the mark is still
-    // kept beside the book, and found again.
+    // The record unwritable (a folder where it would be): told naming it,
+    // the mark is still kept beside the book, and found again.
     QFile::remove(markRecordPath(book));
     ASSERT_TRUE(QDir().mkpath(markRecordPath(book)));
     const QString besideRecord = claim(unwritable);
-    EXPECT_EQ(besideRecord, QStringLiteral("!") + markNotKeptNotice(unwritable, true));
+    EXPECT_EQ(besideRecord, QStringLiteral("!帐套旁的工作站标记记录“%1”无法写入：它是一个文件夹，不是文件（请删除该文件夹）。"
+                                           "本工作站的标记已另行记在帐套旁，录入的单据商品不受影响。\n\n")
+                                    .arg(QDir::toNativeSeparators(markRecordPath(book))) +
+                                markNotKeptNotice(unwritable, true));
     const QString keptBeside = workstationMark();
     EXPECT_EQ(claim(unwritable), besideRecord);
     EXPECT_EQ(workstationMark(), keptBeside);
