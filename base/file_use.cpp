@@ -9,10 +9,15 @@
 
 #ifdef Q_OS_UNIX
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <limits>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
+#ifdef Q_OS_LINUX
+#include <sys/vfs.h>
 #endif
 
 namespace {
@@ -92,6 +97,21 @@ QString unwritableBookFolderMessage(const QString &bookPath)
     return why + QStringLiteral("，帐套的数据不能保存。请检查该文件夹的写入权限！");
 }
 
+QString nonFileKind(const QString &path)
+{
+#ifdef Q_OS_UNIX
+    struct stat st = {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0 || S_ISREG(st.st_mode)) return {};
+    if (S_ISLNK(st.st_mode)) return QStringLiteral("链接");
+    if (S_ISDIR(st.st_mode)) return QStringLiteral("文件夹");
+    if (S_ISFIFO(st.st_mode)) return QStringLiteral("命名管道");
+    if (S_ISSOCK(st.st_mode)) return QStringLiteral("套接字");
+    return QStringLiteral("设备文件");
+#else
+    return QFileInfo(path).isDir() ? QStringLiteral("文件夹") : QString();
+#endif
+}
+
 QString noFileLocksMessage(const QString &path)
 {
     return QStringLiteral("文件夹“%1”不支持文件锁，不能在此打开帐套：多台工作站同时使用时会损坏数据。请把帐套放在支持文件锁的文件夹中。")
@@ -113,15 +133,121 @@ bool ownRegularFile(const struct stat &st, const QString &k)
     return ::stat(QFile::encodeName(k).constData(), &file) != 0 || file.st_dev != st.st_dev || file.st_ino != st.st_ino;
 }
 
+// Opens a file beside `model` (a book; "" none) that is a regular file of
+// its own (ownRegularFile): what stands there is looked at before it is
+// opened, never through a link, and opened without waiting (a named pipe
+// would block its opener until a writer came). -1 and errno where it cannot
+// be opened; errno ENXIO where something else stands there (a link, a
+// folder, a pipe, a socket, a device, a hard link to the model). O_CREAT in
+// `flags` makes it where nothing is there.
+int openOwnFile(const QByteArray &path, int flags, mode_t mode, const QString &model)
+{
+    struct stat st = {};
+    if (::lstat(path.constData(), &st) == 0 && !ownRegularFile(st, model)) {
+        errno = ENXIO;
+        return -1;
+    }
+    const int fd = ::open(path.constData(), flags | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, mode);
+    if (fd < 0) return -1;
+    if (::fstat(fd, &st) != 0 || !ownRegularFile(st, model)) { // put there since the look above
+        ::close(fd);
+        errno = ENXIO;
+        return -1;
+    }
+    return fd;
+}
+
+// What the locks this computer's processes hold on a file tell (asked of a
+// use file this account may not open, whose locks it cannot ask for).
+enum class Listed { Free, Held, Unknown };
+#ifdef Q_OS_LINUX
+// File systems other computers share: the locks their programs hold there
+// are listed on those computers, not on this one.
+bool sharedWithOtherComputers(quint32 type)
+{
+    switch (type) {
+    case 0x6969:     // NFS
+    case 0x517B:     // SMB
+    case 0xFF534D42: // CIFS
+    case 0xFE534D42: // SMB2
+    case 0x65735546: // FUSE (sshfs and the like)
+    case 0x00C36400: // Ceph
+    case 0x01021997: // 9P
+    case 0x73757245: // Coda
+    case 0x5346414F: // AFS
+    case 0x6B414653: // kAFS
+    case 0x7461636F: // OCFS2
+    case 0x01161970: // GFS2
+    case 0x0BD00BD0: // Lustre
+    case 0x47504653: // GPFS
+        return true;
+    default:
+        return false;
+    }
+}
+#endif
+// Held when a process other than this one holds a lock on the file at
+// `path` that conflicts with `probe` (F_WRLCK over the whole file: any
+// lock), as the kernel lists the record locks of this computer's processes
+// (/proc/locks). Locks are matched on the file's inode alone: a lock on a
+// file of another disk with the same number counts, which errs on the side
+// of a book in use. Unknown where there is no such list, or the file lies
+// on a file system other computers share.
+Listed listedLocks(const QByteArray &path, const struct flock &probe)
+{
+#ifdef Q_OS_LINUX
+    struct stat st = {};
+    struct statfs fs = {};
+    if (::stat(path.constData(), &st) != 0 || ::statfs(path.constData(), &fs) != 0 ||
+        sharedWithOtherComputers(quint32(fs.f_type)))
+        return Listed::Unknown;
+    FILE *list = ::fopen("/proc/locks", "re");
+    if (!list) return Listed::Unknown;
+    constexpr qint64 kEnd = std::numeric_limits<qint64>::max();
+    const qint64 from = probe.l_start, to = probe.l_len == 0 ? kEnd : probe.l_start + probe.l_len - 1;
+    Listed found = Listed::Free;
+    char *line = nullptr;
+    size_t size = 0;
+    // "1: POSIX  ADVISORY  READ 1234 08:02:131074 0 0"; "1: -> POSIX ..." a
+    // lock waited for, not held
+    while (found == Listed::Free && ::getline(&line, &size, list) > 0) {
+        const QList<QByteArray> t = QByteArray(line).simplified().split(' ');
+        if (t.size() < 8 || t.at(1) == "->") continue;
+        qsizetype at = -1; // "major:minor:inode"
+        for (qsizetype i = 2; i < t.size() && at < 0; ++i)
+            if (t.at(i).count(':') == 2) at = i;
+        if (at < 4 || at + 2 >= t.size()) continue;
+        if (t.at(at).mid(t.at(at).lastIndexOf(':') + 1).toULongLong() != quint64(st.st_ino)) continue;
+        if (t.at(at - 1).toLongLong() == ::getpid()) continue;
+        const qint64 start = t.at(at + 1).toLongLong(), end = t.at(at + 2) == "EOF" ? kEnd : t.at(at + 2).toLongLong();
+        if (end < from || start > to) continue;
+        if (t.at(at - 2) == "WRITE" || probe.l_type == F_WRLCK) found = Listed::Held;
+    }
+    ::free(line);
+    ::fclose(list);
+    return found;
+#else
+    Q_UNUSED(path);
+    Q_UNUSED(probe);
+    return Listed::Unknown;
+#endif
+}
+
 // A use mark file this account may not open (an older release made it for
 // the account that ran it alone) is replaced by one with the file's
-// permissions where this account may write the file and its folder. Its use
-// byte is held before it takes the name: nobody finds it unmarked. -1 (and
-// errno as the open left it) where it cannot be replaced.
+// permissions where this account may write the file and its folder, and
+// no program holds a lock on it: a program of the older release marking
+// its use there would go on writing through the old file, seen by nobody.
+// Where the locks on it cannot be known (see listedLocks) it is not
+// replaced either. The new file's use byte is held before it takes the
+// name: nobody finds it unmarked. -1 (and errno as the open left it) where
+// it cannot be replaced.
 int replaceUnopenable(const QByteArray &usePath, const QString &k)
 {
     const int refused = errno;
-    if (mayWrite(k)) {
+    struct flock anyLock = byteLock(F_WRLCK, 0);
+    anyLock.l_len = 0;
+    if (mayWrite(k) && listedLocks(usePath, anyLock) == Listed::Free) {
         QByteArray tmp = usePath + ".XXXXXX";
         const int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
         if (fd >= 0) {
@@ -146,21 +272,16 @@ enum class Take { Held, Refused, ReadOnly, NoLocks };
 // account may not open it and cannot replace it.
 Take takeMarkFile(Mark &m, const QString &k)
 {
-    struct stat st = {};
-    if (::lstat(m.usePath.constData(), &st) == 0 && !ownRegularFile(st, k)) return Take::Refused;
-    int fd = ::open(m.usePath.constData(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | (mayMakeBeside(k) ? O_CREAT : 0), 0600);
+    int fd = openOwnFile(m.usePath, O_RDWR | (mayMakeBeside(k) ? O_CREAT : 0), 0600, k);
     if (fd >= 0) giveModelPermissions(fd, k);
     else if (errno == EACCES || errno == EPERM) fd = replaceUnopenable(m.usePath, k);
     if (fd < 0) {
         if (errno == EROFS || errno == ENOENT) return Take::ReadOnly;
-        // not this account's to open; a link, a folder ... put there since the look above
+        // not this account's to open; a link, a folder, a pipe ...
         const bool unusable = errno == EACCES || errno == EPERM || errno == ELOOP || errno == EISDIR || errno == ENXIO;
         return unusable ? Take::Refused : Take::NoLocks;
     }
-    if (::fstat(fd, &st) == 0 && !ownRegularFile(st, k)) { // made a hard link to the file since the look above
-        ::close(fd);
-        return Take::Refused;
-    }
+    struct stat st = {};
     struct flock fl = firstByteLock(F_RDLCK);
     if ((::fcntl(fd, F_SETLK, &fl) != 0 && errno != EAGAIN && errno != EACCES) || ::fstat(fd, &st) != 0) {
         // ENOLCK, EOPNOTSUPP, ENOSYS ...: the folder's file system keeps no locks.
@@ -279,13 +400,16 @@ QString unmarkedFileUseRefusal(const QString &path)
 namespace {
 // True when another process holds a lock on the use mark file of `path`
 // that conflicts with `fl`: asked on this process's own descriptor (`ownFd`),
-// else on one opened for the question (false where there is no mark file).
+// else on one opened for the question (false where there is no mark file,
+// or no file of its own that anybody could mark). Of one this account may
+// not open, the locks this computer lists on it tell.
 bool lockedElsewhere(const QString &path, int ownFd, struct flock fl)
 {
     int fd = ownFd;
     if (fd < 0) {
-        fd = ::open(QFile::encodeName(fileUseMarkPath(path)).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-        if (fd < 0) return false; // never marked, or no use file
+        const QByteArray usePath = QFile::encodeName(fileUseMarkPath(path));
+        fd = openOwnFile(usePath, O_RDONLY, 0, key(path));
+        if (fd < 0) return (errno == EACCES || errno == EPERM) && listedLocks(usePath, fl) == Listed::Held;
     }
     const bool other = ::fcntl(fd, F_GETLK, &fl) == 0 && fl.l_type != F_UNLCK;
     if (ownFd < 0) ::close(fd);
@@ -348,13 +472,15 @@ void giveModelPermissions(int fd, const QString &model)
 }
 
 // A file beside `model` (a book) opened for reading and writing, made with
-// the model's permissions where it is missing; -1 and errno otherwise. Only
-// an account that may write the model makes it: one made by an account that
-// may not would be its own, and the model's writers could not use it.
+// the model's permissions where it is missing; -1 and errno otherwise, as
+// where something other than a regular file of its own stands there (see
+// openOwnFile). Only an account that may write the model makes it: one made
+// by an account that may not would be its own, and the model's writers
+// could not use it.
 int openBeside(const QString &path, const QString &model)
 {
     const int create = mayMakeBeside(model) ? O_CREAT : 0;
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC | create, 0600);
+    const int fd = openOwnFile(QFile::encodeName(path), O_RDWR | create, 0600, model);
     if (fd >= 0 && !model.isEmpty()) giveModelPermissions(fd, model);
     return fd;
 }
@@ -530,7 +656,7 @@ bool mayMakeBeside(const QString &model)
 void followPermissions(const QString &file, const QString &model)
 {
 #ifdef Q_OS_UNIX
-    const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    const int fd = openOwnFile(QFile::encodeName(file), O_RDONLY, 0, model);
     if (fd < 0) return;
     giveModelPermissions(fd, model);
     ::close(fd);

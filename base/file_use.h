@@ -14,9 +14,13 @@
 // such case, nor a missing mark file that this account may not make (it
 // may not write the file: mayMakeBeside): the file opens unmarked.
 // The mark file is a regular file of its own beside the file: anything else
-// there (a link, a hard link to the file itself, a folder) marks nobody, and
-// the file opens unmarked (fileUseUnmarked). One this account may not open
-// is replaced by a usable one where it may write the file and its folder.
+// there (a link, a hard link to the file itself, a folder, a named pipe, a
+// socket, a device) marks nobody, and the file opens unmarked
+// (fileUseUnmarked); it is looked at before it is opened, and opened
+// without waiting. One this account may not open is replaced by a usable
+// one where it may write the file and its folder, and no program holds a
+// lock on it (asked of the locks this computer lists; not on a file system
+// other computers share, whose programs' locks it cannot see).
 bool markFileInUse(const QString &path);
 // The refusal for a book in a folder without working file locks.
 QString noFileLocksMessage(const QString &path);
@@ -38,10 +42,15 @@ QString unmarkedFileUseRefusal(const QString &path);
 // Drops one mark; the lock goes with the last one.
 void unmarkFileInUse(const QString &path);
 // True when another process has the file marked in use. Asked of the mark
-// file the path names now (see enterFileWrite).
+// file the path names now (see enterFileWrite); of one this account may not
+// open, of the locks this computer lists on it.
 bool fileUsedByOtherProcess(const QString &path);
 // "<file>-use"
 QString fileUseMarkPath(const QString &path);
+// What stands at `path` where a file should be, when it is something else,
+// in the system's words: "链接", "文件夹", "命名管道", "套接字" or "设备文件";
+// "" for a regular file, or nothing there. Asked without opening it.
+QString nonFileKind(const QString &path);
 
 // What a write into a book file is told when another file has replaced it
 // since it was opened (another workstation restored the book): what was
@@ -60,10 +69,13 @@ QString unwritableBookFolderMessage(const QString &bookPath);
 // A name only one running process may hold at a time, on whatever
 // workstation it runs: an exclusive lock on one byte (`slot`) of the lock
 // file `path`, held until released or the process ends (a crash releases
-// it). Slots lie beyond any content of the file. A lock file beside a book
-// is made with the book's permissions (`model`): every account that may
-// write the book may use it; one made by this account with other
-// permissions is given the book's. Without a model it is private.
+// it). Slots lie beyond any content of the file. A lock file is a regular
+// file of its own: anything else where it goes (a link, a folder, a named
+// pipe, a socket, a device, a hard link to the model) is not opened, and
+// leaves the slot Unguarded. A lock file beside a book is made with the
+// book's permissions (`model`): every account that may write the book may
+// use it; one made by this account with other permissions is given the
+// book's. Without a model it is private.
 enum class FileClaim {
     Held,      // this process holds the slot now (or held it already)
     Taken,     // another process holds it

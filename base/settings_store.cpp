@@ -1,4 +1,5 @@
 #include "base/settings_store.h"
+#include "base/file_use.h"
 #include "base/paths.h"
 
 #include <QDir>
@@ -65,10 +66,22 @@ QString writeLockPath(const QString &path) { return path + QStringLiteral(".lock
 
 QString unusableWriteLock(const QString &path)
 {
-    const QFileInfo lock(writeLockPath(path));
-    if (!lock.isDir()) return {};
-    return QStringLiteral("它的写入锁文件“%1”是一个文件夹，不是文件（请删除该文件夹）")
-        .arg(QDir::toNativeSeparators(lock.absoluteFilePath()));
+    const QString lock = writeLockPath(path);
+    const QString kind = nonFileKind(lock);
+    if (kind.isEmpty()) return {};
+    return QStringLiteral("它的写入锁文件“%1”是一个%2，不是文件（请删除该%2）")
+        .arg(QDir::toNativeSeparators(QFileInfo(lock).absoluteFilePath()), kind);
+}
+
+QString unusableIniFile(const QString &path)
+{
+    // a link to a file is written through as before: only what no write can take
+    const QFileInfo file(path);
+    if (file.exists() && !file.isFile()) {
+        const QString kind = nonFileKind(path);
+        return QStringLiteral("它是一个%1，不是文件（请删除该%1）").arg(kind);
+    }
+    return unusableWriteLock(path);
 }
 
 void setIniWriteStep(const std::function<void(const QString &path)> &step) { g_writeStep = step; }
@@ -81,6 +94,9 @@ Write writeIniFile(const QString &path, int waitMs, const std::function<void(QSe
     // put in place whole.
     // Tried often: the lock's own wait sleeps longer and longer, and would
     // let a wait run out while the writes of other programs come and go.
+    // A write lock that is no file fails before it is asked for: a named
+    // pipe would block the lock's reading of its holder.
+    if (!unusableWriteLock(path).isEmpty()) return Write::Failed;
     QLockFile lock(writeLockPath(path));
     QElapsedTimer waited;
     waited.start();
@@ -94,8 +110,9 @@ Write writeIniFile(const QString &path, int waitMs, const std::function<void(QSe
     const bool existed = file.exists();
     QByteArray bytes;
     if (existed) {
-        // A file this account may not write is not replaced either.
-        if (!QFileInfo(path).isWritable() || !file.open(QIODevice::ReadOnly)) return Write::Failed;
+        // A file this account may not write is not replaced either, nor
+        // something other than a file (a named pipe would block the read).
+        if (!QFileInfo(path).isFile() || !QFileInfo(path).isWritable() || !file.open(QIODevice::ReadOnly)) return Write::Failed;
         bytes = file.readAll();
         file.close();
     }

@@ -39,9 +39,15 @@ Write writeIniFile(const QString &path, int waitMs, const std::function<void(QSe
 // The write lock of an ini file: "<file>.lock".
 QString writeLockPath(const QString &path);
 // What keeps the write lock of an ini file from ever being taken, naming
-// it: a folder in its place. "" when there is none. A write finding one
-// fails at once: no wait would end it.
+// it: something other than a file in its place (a folder, a link, a named
+// pipe, a socket, a device). "" when there is none. A write finding one
+// fails at once, before the lock is asked for: no wait would end it, and a
+// pipe would block the asking.
 QString unusableWriteLock(const QString &path);
+// What keeps an ini file from ever being written, naming it: the file
+// itself something other than a file ("它是一个命名管道，不是文件…"), or its
+// write lock (unusableWriteLock). "" when there is nothing of the kind.
+QString unusableIniFile(const QString &path);
 // Called while the write lock of `path` is held (tests stop the program there).
 void setIniWriteStep(const std::function<void(const QString &path)> &step);
 } // namespace SettingsStore

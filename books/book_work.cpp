@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QSet>
 #include <QStringList>
@@ -29,6 +30,8 @@ struct Note {
 Note readNote(const QString &bookPath)
 {
     Note n;
+    // only a regular file is read: a named pipe there would block the reader
+    if (!QFileInfo(bookWorkNotePath(bookPath)).isFile()) return n;
     QFile f(bookWorkNotePath(bookPath));
     if (!f.open(QIODevice::ReadOnly)) return n;
     const QStringList lines = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));

@@ -222,7 +222,7 @@ struct Claim {
 // ("<book>-marks.<key>.claim"), counted by every reader until the next
 // program with the guard merges it in.
 struct Record {
-    explicit Record(const QString &book) : book(book), path(markRecordPath(book)), r(path, QSettings::IniFormat)
+    explicit Record(const QString &book) : book(book), path(markRecordPath(book)), r(readable(path), QSettings::IniFormat)
     {
         const QFileInfo fi(book);
         const QString prefix = fi.fileName() + QStringLiteral("-marks.");
@@ -300,7 +300,7 @@ struct Record {
             if (!lockId.isEmpty()) to.setValue(QStringLiteral("lock/file"), lockId);
         });
         busy = w == SettingsStore::Write::Busy;
-        if (w == SettingsStore::Write::Failed) lockFault = SettingsStore::unusableWriteLock(path);
+        if (w == SettingsStore::Write::Failed) lockFault = SettingsStore::unusableIniFile(path);
         if (w != SettingsStore::Write::Written) return writePending(c);
         followPermissions(path, book);
         for (const Pending &p : std::as_const(pending)) {
@@ -321,9 +321,16 @@ struct Record {
     }
 
     bool busy = false; // the record's write lock was held past the wait
-    QString lockFault; // what keeps the record's write lock from being taken
+    QString lockFault; // what keeps the record (or its write lock) from being written
 
 private:
+    // The record's file as it is read: something other than a file there (a
+    // named pipe would block the reader) reads as an empty record.
+    static QString readable(const QString &file)
+    {
+        const QFileInfo fi(file);
+        return fi.exists() && !fi.isFile() ? QString() : file;
+    }
     struct Pending {
         QString file;
         QByteArray bytes;
@@ -554,6 +561,13 @@ QString settingsBusyNotice(const QString &settingsFile, int seconds, bool keptBe
 
 QString seatLockPath() { return QFileInfo(SettingsStore::filePath()).absoluteFilePath() + QStringLiteral("-marks"); }
 
+QString seatLockNotice(const QString &lockFile)
+{
+    return QStringLiteral("本机设置旁的工作站标记锁文件“%1”无法使用，本机同时运行的程序只能靠帐套旁的锁文件区分各自的标记。"
+                          "请检查该文件及其文件夹的写入权限！")
+        .arg(QDir::toNativeSeparators(lockFile));
+}
+
 QString markKeptElsewhereNotice(const QString &host)
 {
     const QString where = host.isEmpty() ? QStringLiteral("另一台计算机") : QStringLiteral("计算机“%1”").arg(host);
@@ -651,6 +665,8 @@ QString claimWorkstationMark(const QString &bookPath)
     // makes no file beside it that the book's writers could not use.
     const bool writer = mayMakeBeside(book);
     if (!guarded && !guardBusy && writer) notices << markLockNotice(lock);
+    // the seat's own lock that is no file (a link, a pipe ...) is not opened
+    if (!nonFileKind(locks.last()).isEmpty()) notices << seatLockNotice(locks.last());
     Record rec(book);
     // A lock file made or replaced since the last claim was recorded: the
     // running programs hold their marks on the one they took them in until

@@ -62,6 +62,10 @@ QString markGuardBusyNotice(const QString &lockFile, int seconds, bool keptBesid
 QString settingsBusyNotice(const QString &settingsFile, int seconds, bool keptBesideBook);
 // The lock of this seat's programs, beside the settings file.
 QString seatLockPath();
+// The notice of a seat's lock that is no file of its own (a link, a pipe
+// ...): the programs of the seat are kept apart by the lock beside the
+// book alone.
+QString seatLockNotice(const QString &lockFile);
 // The notice of marks the settings held that another seat keeps (`host`
 // its computer's name, "" unknown).
 QString markKeptElsewhereNotice(const QString &host);

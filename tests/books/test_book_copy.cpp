@@ -13,6 +13,8 @@
 #include "books/login_state.h"
 #include "books/schema.h"
 #include "books/settlement.h"
+#include "tests/support/bounded_child.h"
+#include "tests/support/odd_files.h"
 #include "tests/support/test_support.h"
 
 #include <QCryptographicHash>
@@ -980,8 +982,9 @@ TEST_F(BookCopyTest, AWorkOnOneAccountsWorkstationStopsAnotherAccountsWrites)
 // one account's workstation loses no post the workstations of two accounts
 // were told saved. Anything but a regular file of its own (a link into a
 // missing folder or to nowhere, a link or hard link to the book itself, a
-// folder) marks nobody: every sign-in and write, and the restore, are
-// refused naming it, in the words for a use file this account cannot open.
+// folder, a named pipe, a socket) marks nobody and hangs nobody: every
+// sign-in and write, and the restore, are refused naming it, in the words
+// for a use file this account cannot open.
 // A use file an older release left for another account alone is replaced
 // by a usable one where the account may write the folder: the workstations
 // write, and see one another.
@@ -1011,6 +1014,8 @@ TEST_F(BookCopyTest, WhatIsNotAUseFileOfItsOwnMarksNobodyAndNoPostToldSavedIsLos
         {"a link to the book", [&] { return symlink(b.constData(), u) == 0; }, false},
         {"a hard link to the book", [&] { return link(b.constData(), u) == 0; }, false},
         {"a folder", [&] { return mkdir(u, 0777) == 0; }, false},
+        {"a named pipe", [&] { return mkfifo(u, 0666) == 0; }, false},
+        {"a socket", [&] { return makeSocketFile(use); }, false},
         {"an older release's file, another account's alone",
          [&] {
              const int fd = ::open(u, O_CREAT | O_WRONLY, 0600);
@@ -1047,9 +1052,10 @@ TEST_F(BookCopyTest, WhatIsNotAUseFileOfItsOwnMarksNobodyAndNoPostToldSavedIsLos
                 return 0;
             };
         };
-        Child a(poster(other, round * 100000)), w(poster(worker, round * 100000 + 10000));
+        // bounded: a program that hangs on the use file is killed and said "hung"
+        BoundedChild a(poster(other, round * 100000)), w(poster(worker, round * 100000 + 10000));
         QThread::msleep(150);
-        const QStringList restored = Child([&](int out) {
+        const QStringList restored = BoundedChild([&](int out) {
                                          as(worker);
                                          db().open(book, false);
                                          say(out, QStringLiteral("in use %1").arg(fileUsedByOtherProcess(book)));
@@ -1059,11 +1065,10 @@ TEST_F(BookCopyTest, WhatIsNotAUseFileOfItsOwnMarksNobodyAndNoPostToldSavedIsLos
                                              say(out, QStringLiteral("failed ") + QString::fromUtf8(e.what()));
                                          }
                                          db().close();
-                                         return 0;
-                                     }).finish();
+                                     }).finish(20000);
         QThread::msleep(150);
         writeFile(stop, "x");
-        const QStringList lines = a.finish() + w.finish();
+        const QStringList lines = a.finish(20000) + w.finish(20000);
         ASSERT_EQ(restored.size(), 2) << restored.join('|').toStdString();
         QSet<int> kept = postsIn(book);
         if (restored[1].startsWith("safety ")) kept += postsIn(restored[1].mid(7));

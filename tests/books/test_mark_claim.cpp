@@ -8,6 +8,8 @@
 #include "base/settings_store.h"
 #include "books/line_owner.h"
 #include "books/mark_claim.h"
+#include "tests/support/bounded_child.h"
+#include "tests/support/odd_files.h"
 #include "tests/support/programs.h"
 
 #include <QDateTime>
@@ -20,6 +22,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <QElapsedTimer>
 #include <algorithm>
 
 namespace {
@@ -144,12 +147,15 @@ TEST_F(MarkClaimTest, AMarkThatCannotBeKeptIsToldAtStart)
     EXPECT_TRUE(claim(unwritable).startsWith('!'));
     EXPECT_EQ(workstationMark(), mark);
 
-    // The record unwritable (a folder where it would be): the mark is still
-    // kept beside the book, and found again.
+    // The record unwritable (a folder where it would be): told naming it,
+    // the mark is still kept beside the book, and found again.
     QFile::remove(markRecordPath(book));
     ASSERT_TRUE(QDir().mkpath(markRecordPath(book)));
     const QString besideRecord = claim(unwritable);
-    EXPECT_EQ(besideRecord, QStringLiteral("!") + markNotKeptNotice(unwritable, true));
+    EXPECT_EQ(besideRecord, QStringLiteral("!帐套旁的工作站标记记录“%1”无法写入：它是一个文件夹，不是文件（请删除该文件夹）。"
+                                           "本工作站的标记已另行记在帐套旁，录入的单据商品不受影响。\n\n")
+                                    .arg(QDir::toNativeSeparators(markRecordPath(book))) +
+                                markNotKeptNotice(unwritable, true));
     const QString keptBeside = workstationMark();
     EXPECT_EQ(claim(unwritable), besideRecord);
     EXPECT_EQ(workstationMark(), keptBeside);
@@ -827,6 +833,118 @@ TEST_F(MarkClaimTest, AWriteLockThatIsAFolderIsToldAtOnceNamingIt)
         ASSERT_TRUE(QDir().rmdir(c.lock));
         // mended: the mark is taken back, told nothing
         EXPECT_EQ(claim(seat), mark);
+        setWorkstationMark(QString());
+    }
+}
+
+// Something other than a lock file where one of the locks of the marks goes
+// (beside the book, beside the settings, the write lock of the settings or
+// of the record): a link to a file elsewhere or to the book, a named pipe,
+// a socket. No program opens it or waits for it: a sign-in says at once
+// which file cannot be used and what it is, keeps its mark as it can, and
+// takes it back told nothing once the thing is gone.
+TEST_F(MarkClaimTest, ALockThatIsNoFileOfItsOwnIsToldAtOnceNamingIt)
+{
+    setMarkGuardWait(1500);
+    const QString elsewhere = dir.filePath("elsewhere");
+    QFile target(elsewhere);
+    ASSERT_TRUE(target.open(QIODevice::WriteOnly));
+    target.close();
+    const struct {
+        const char *what, *kind;
+        std::function<bool(const QByteArray &)> make;
+    } things[] = {
+        {"a link to a file elsewhere", "链接", [&](const QByteArray &at) { return symlink(QFile::encodeName(elsewhere).constData(), at) == 0; }},
+        {"a link to the book", "链接", [&](const QByteArray &at) { return symlink(QFile::encodeName(book).constData(), at) == 0; }},
+        {"a named pipe", "命名管道", [](const QByteArray &at) { return mkfifo(at, 0666) == 0; }},
+        {"a socket", "套接字", [](const QByteArray &at) { return makeSocketFile(QFile::decodeName(at)); }},
+    };
+    const QString record = QDir::toNativeSeparators(markRecordPath(book));
+    const struct {
+        const char *where;
+        std::function<QString(const QString &seat)> lock;
+        std::function<QString(const QString &seat, const QString &kind)> told;
+    } places[] = {
+        {"beside the book", [&](const QString &) { return markLockPath(book); },
+         [&](const QString &, const QString &) { return markLockNotice(markLockPath(book)); }},
+        {"beside the settings", [](const QString &seat) { return seat + "-marks"; },
+         [](const QString &seat, const QString &) { return seatLockNotice(seat + "-marks"); }},
+        {"the settings' write lock", [](const QString &seat) { return seat + ".lock"; },
+         [](const QString &seat, const QString &kind) {
+             return QStringLiteral("本机设置文件“%1”无法写入：它的写入锁文件“%1.lock”是一个%2，不是文件（请删除该%2）。"
+                                   "本工作站的标记暂时保存在帐套旁。")
+                 .arg(QDir::toNativeSeparators(seat), kind);
+         }},
+        {"the record's write lock", [&](const QString &) { return markRecordPath(book) + ".lock"; },
+         [&](const QString &, const QString &kind) {
+             return QStringLiteral("帐套旁的工作站标记记录“%1”无法写入：它的写入锁文件“%1.lock”是一个%2，不是文件（请删除该%2）。"
+                                   "本工作站的标记已另行记在帐套旁，录入的单据商品不受影响。")
+                 .arg(record, kind);
+         }},
+    };
+    int n = 0;
+    for (const auto &place : places)
+        for (const auto &thing : things) {
+            SCOPED_TRACE(std::string(place.where) + ": " + thing.what);
+            const QString seat = dir.filePath(QStringLiteral("seat%1/machine.ini").arg(++n));
+            ASSERT_TRUE(QDir().mkpath(QFileInfo(seat).path()));
+            const QString lock = place.lock(seat);
+            QFile::remove(lock);
+            ASSERT_TRUE(thing.make(QFile::encodeName(lock)));
+            const QStringList said = runBounded(
+                [&](int out) {
+                    QElapsedTimer took;
+                    took.start();
+                    tellTest(out, claim(seat));
+                    tellTest(out, workstationMark());
+                    tellTest(out, QString::number(took.elapsed()));
+                },
+                5000);
+            if (said.size() != 3) { // hung (killed), or ended without a word
+                ADD_FAILURE() << said.join('\n').toStdString();
+                QFile::remove(lock);
+                continue;
+            }
+            EXPECT_EQ(said[0], QStringLiteral("!") + place.told(seat, QString::fromUtf8(thing.kind)));
+            EXPECT_TRUE(said[0].contains(QDir::toNativeSeparators(lock))) << said[0].toStdString();
+            EXPECT_LT(said[2].toInt(), 1000);
+            // mended: the mark kept is taken back, told nothing
+            ASSERT_TRUE(QFile::remove(lock));
+            EXPECT_EQ(claim(seat), said[1]);
+            setWorkstationMark(QString());
+        }
+}
+
+// A named pipe or a socket where the record beside the book goes is read
+// by no sign-in (a pipe would block it): the claim is kept beside the
+// record, told at once naming the record and what it is, and taken back
+// told nothing once the thing is gone.
+TEST_F(MarkClaimTest, ARecordThatIsAPipeOrSocketIsToldAtOnceNamingIt)
+{
+    const QString record = markRecordPath(book);
+    const struct {
+        const char *kind;
+        std::function<bool()> make;
+    } things[] = {
+        {"命名管道", [&] { return mkfifo(QFile::encodeName(record).constData(), 0666) == 0; }},
+        {"套接字", [&] { return makeSocketFile(record); }},
+    };
+    for (const auto &thing : things) {
+        SCOPED_TRACE(thing.kind);
+        QFile::remove(record);
+        ASSERT_TRUE(thing.make());
+        const QStringList said = runBounded(
+            [&](int out) {
+                tellTest(out, claim(settings));
+                tellTest(out, workstationMark());
+            },
+            5000);
+        ASSERT_EQ(said.size(), 2) << said.join('\n').toStdString();
+        EXPECT_EQ(said[0], QStringLiteral("!帐套旁的工作站标记记录“%1”无法写入：它是一个%2，不是文件（请删除该%2）。"
+                                          "本工作站的标记已另行记在帐套旁，录入的单据商品不受影响。")
+                               .arg(QDir::toNativeSeparators(record), QString::fromUtf8(thing.kind)));
+        ASSERT_TRUE(QFile::remove(record));
+        EXPECT_EQ(claim(settings), said[1]);
         setWorkstationMark(QString());
     }
 }

@@ -5,14 +5,20 @@
 #include "base/lock_wait.h"
 #include "books/book_work.h"
 #include "books/schema.h"
+#include "tests/support/bounded_child.h"
+#include "tests/support/odd_files.h"
 #include "tests/support/test_support.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QThread>
 #include <atomic>
+#include <iostream>
 #include <optional>
 #include <thread>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -343,4 +349,159 @@ TEST_F(WorkstationsTest, AWriteTheBooksFileCannotTakeSaysWhatIsWrong)
     for (int i = 0; i < 2; ++i) EXPECT_EQ(ws.post(), QStringLiteral("refused ") + told);
     ASSERT_EQ(chmod(QFile::encodeName(folder).constData(), 0777), 0);
     EXPECT_EQ(ws.post(), "written");
+}
+
+// A named pipe, a socket or a device where the use file goes hangs no
+// program: a new program's "in use?" answers at once, its sign-in and its
+// writes are refused naming the use file, and once the thing is gone the
+// same program signs in again and writes.
+TEST_F(WorkstationsTest, AUseFileThatIsAPipeSocketOrDeviceIsToldAtOnceAndHangsNothing)
+{
+    const struct {
+        const char *what;
+        std::function<bool(const QString &)> make;
+    } cases[] = {
+        {"a named pipe", [](const QString &use) { return mkfifo(QFile::encodeName(use).constData(), 0666) == 0; }},
+        {"a socket", [](const QString &use) { return makeSocketFile(use); }},
+        {"a device", [](const QString &use) { return mknod(QFile::encodeName(use).constData(), S_IFCHR | 0666, makedev(1, 3)) == 0; }},
+    };
+    int n = 0;
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.what);
+        const QString book = makeBook(dir() + QStringLiteral("odd%1").arg(++n)), use = fileUseMarkPath(book);
+        ASSERT_TRUE(QFile::remove(use));
+        if (!k.make(use)) {
+            std::cout << k.what << ": cannot be made here" << std::endl;
+            continue;
+        }
+        const QStringList said = runBounded(
+            [&](int out) {
+                QElapsedTimer asked;
+                asked.start();
+                const bool inUse = fileUsedByOtherProcess(book);
+                tellTest(out, QStringLiteral("in use %1 after %2 ms").arg(inUse).arg(asked.elapsed()));
+                Connection c(QStringLiteral("ws"));
+                for (int round = 0; round < 2; ++round) {
+                    c.open(book, false);
+                    tellTest(out, QStringLiteral("sign-in ") + runningBookWorkRefusal(book) + unmarkedBookUseRefusal(book));
+                    try {
+                        c.exec("insert into t values (1)");
+                        tellTest(out, QStringLiteral("written"));
+                    } catch (const SqlError &e) {
+                        tellTest(out, QStringLiteral("refused ") + e.message());
+                    }
+                    c.close();
+                    ::unlink(QFile::encodeName(use).constData()); // mended: the next sign-in makes a use file
+                }
+            },
+            5000);
+        std::cout << k.what << ": " << said.join(" | ").toStdString() << std::endl;
+        ASSERT_EQ(said.size(), 5) << said.join('\n').toStdString();
+        EXPECT_TRUE(said[0].startsWith("in use 0 after ")) << said[0].toStdString();
+        EXPECT_LT(said[0].section(' ', 4, 4).toInt(), 1000);
+        const QString unusable = unmarkedFileUseRefusal(book);
+        EXPECT_TRUE(unusable.contains(QDir::toNativeSeparators(use)));
+        EXPECT_EQ(said[1], QStringLiteral("sign-in ") + unusable);
+        EXPECT_EQ(said[2], QStringLiteral("refused ") + unusable);
+        EXPECT_EQ(said[3], QStringLiteral("sign-in "));
+        EXPECT_EQ(said[4], QStringLiteral("written"));
+    }
+}
+
+// A named pipe where a restore's or settlement's note goes (read at every
+// sign-in) is no note: the sign-in reads nothing from it and goes on, and
+// the next work's note takes its place.
+TEST_F(WorkstationsTest, ANamedPipeWhereTheWorksNoteGoesHangsNoSignIn)
+{
+    const QString book = makeBook(dir() + QStringLiteral("note")), note = bookWorkNotePath(book);
+    ASSERT_EQ(mkfifo(QFile::encodeName(note).constData(), 0666), 0);
+    const QStringList said = runBounded(
+        [&](int out) { tellTest(out, QStringLiteral("notice ") + takeUnfinishedBookWorkNotice(book, {})); }, 5000);
+    EXPECT_EQ(said, QStringList{"notice "});
+    BookWorkNote(book, BookWork::Restore, QStringLiteral("/备份/甲.DAT"));
+    EXPECT_TRUE(QFileInfo(note).isFile());
+}
+
+// An older release's program of another account holds its use byte on a
+// use file that account made for itself alone: this account may not open
+// it, and does not replace it while the program runs (the program would
+// go on writing through the old file, seen by nobody). The book is in use
+// for this account, its restore refused naming the file; once the older
+// program is gone the file is replaced by one every account marks, and
+// the restore goes through.
+TEST_F(WorkstationsTest, AUseFileIsNotReplacedUnderAnOlderProgramHoldingItsMark)
+{
+    if (geteuid() != 0) GTEST_SKIP() << "needs two accounts";
+    const uid_t older = 65532, worker = 65533;
+    ASSERT_EQ(chmod(QFile::encodeName(dir()).constData(), 0755), 0);
+    const QString folder = dir() + QStringLiteral("older");
+    const QString book = makeBook(folder), use = fileUseMarkPath(book);
+    const QByteArray u = QFile::encodeName(use);
+    ASSERT_EQ(chmod(QFile::encodeName(folder).constData(), 0777), 0);
+    ASSERT_EQ(chmod(QFile::encodeName(book).constData(), 0666), 0);
+    ASSERT_EQ(chown(u.constData(), older, older), 0);
+    ASSERT_EQ(chmod(u.constData(), 0600), 0);
+    struct stat before = {};
+    ASSERT_EQ(stat(u.constData(), &before), 0);
+    // the older program: its use byte held on the file, as that release holds it
+    int hold[2], held[2];
+    ASSERT_EQ(pipe(hold), 0);
+    ASSERT_EQ(pipe(held), 0);
+    const pid_t program = fork();
+    if (program == 0) {
+        ::close(hold[1]);
+        ::close(held[0]);
+        if (setgid(older) != 0 || setuid(older) != 0) _exit(3);
+        const int fd = ::open(u.constData(), O_RDWR);
+        struct flock fl = {};
+        fl.l_type = F_RDLCK;
+        fl.l_whence = SEEK_SET;
+        fl.l_len = 1;
+        const char ok = fd >= 0 && fcntl(fd, F_SETLK, &fl) == 0 ? 'y' : 'n';
+        (void)!write(held[1], &ok, 1);
+        char c;
+        (void)!read(hold[0], &c, 1);
+        _exit(0);
+    }
+    ::close(hold[0]);
+    ::close(held[1]);
+    char ok = 0;
+    ASSERT_EQ(read(held[0], &ok, 1), 1);
+    ASSERT_EQ(ok, 'y');
+    // this account signs in, asks whether the book is in use, and restores
+    const auto signInAndRestore = [&] {
+        return runBounded(
+            [&](int out) {
+                if (setgid(worker) != 0 || setuid(worker) != 0) _exit(3);
+                Connection c(QStringLiteral("ws"));
+                c.open(book, false);
+                tellTest(out, QStringLiteral("in use %1").arg(fileUsedByOtherProcess(book)));
+                try {
+                    SoleBookWork restore(book, BookWork::Restore, QStringLiteral("/备份/甲.DAT"));
+                    tellTest(out, QStringLiteral("held"));
+                } catch (const SqlError &e) {
+                    tellTest(out, QStringLiteral("refused ") + e.message());
+                }
+            },
+            10000);
+    };
+    const QStringList whileRunning = signInAndRestore();
+    struct stat after = {};
+    ASSERT_EQ(stat(u.constData(), &after), 0);
+    std::cout << "while the older program runs: " << whileRunning.join(" | ").toStdString() << "; use file "
+              << (after.st_ino == before.st_ino ? "kept" : "replaced") << std::endl;
+    ASSERT_EQ(whileRunning.size(), 2) << whileRunning.join('\n').toStdString();
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(whileRunning[0], "in use 1");
+    EXPECT_TRUE(whileRunning[1].startsWith("refused ") && whileRunning[1].contains(QDir::toNativeSeparators(use)))
+        << whileRunning[1].toStdString();
+
+    ::close(hold[1]); // the older program ends
+    waitpid(program, nullptr, 0);
+    ::close(held[0]);
+    const QStringList gone = signInAndRestore();
+    ASSERT_EQ(stat(u.constData(), &after), 0);
+    EXPECT_EQ(gone, QStringList({"in use 0", "held"}));
+    EXPECT_NE(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_mode & 0666, 0666u);
 }
