@@ -256,7 +256,8 @@ double paidLeft(const QString &saleNo, const Counted &c)
     return roundN(std::max(0.0, left + given - refunded), 8);
 }
 
-std::optional<double> lastReturnOf(const QString &saleNo, const QString &cond, const Params &condParams, const Counted &c)
+std::optional<double> lastReturnOf(const QString &saleNo, const QString &cond, const Params &condParams, const Counted &c,
+                                   bool settledOnly)
 {
     // The return's goods lines of the sale, each with the line it takes back.
     const QString rows = QStringLiteral("(select * from jxc_xsthsp where %1 and gl_djh2=? and g_sn<>'00000000')").arg(cond);
@@ -277,6 +278,14 @@ std::optional<double> lastReturnOf(const QString &saleNo, const QString &cond, c
             .arg(rows, atPaidSql(givenSql(QStringLiteral("r"), QStringLiteral("s")), QStringLiteral("r.th_zsl"), QStringLiteral("r.th_sl"),
                                  QStringLiteral("s")));
     if (!queryScalar(below, rowParams).isEmpty()) return std::nullopt;
+    // Nor, asked so, one given back above it.
+    if (settledOnly) {
+        const QString given = givenSql(QStringLiteral("r"), QStringLiteral("s"));
+        const QString over = QStringLiteral("select 1 from %1 r join jxc_lsxssp s on s.gl_djh=r.gl_djh2 and s.id2=r.idck where "
+                                            "%2>r.th_zsl*%3+%4 limit 1")
+                                 .arg(rows, given, paidPerPieceSql(QStringLiteral("s")), roundingTolerance(QStringLiteral("r.th_sl")));
+        if (!queryScalar(over, rowParams).isEmpty()) return std::nullopt;
+    }
     return paidLeft(saleNo, c);
 }
 

@@ -112,10 +112,11 @@ double paidLeft(const QString &saleNo, const Counted &c);
 // (with its values; unqualified columns); `c` counts what was taken
 // besides them. paidLeft where nothing of a line is left after them and
 // none of them gives back less than was paid for its pieces but the
-// rounding paidLeft allows a row; none otherwise (the return then gives
-// what its lines come to). The till's refund and the sales road's return
-// alike.
-std::optional<double> lastReturnOf(const QString &saleNo, const QString &cond, const Params &condParams, const Counted &c);
+// rounding paidLeft allows a row (with `settledOnly` none more either);
+// none otherwise (the return then gives what its lines come to). The
+// till's refund and the sales road's return alike.
+std::optional<double> lastReturnOf(const QString &saleNo, const QString &cond, const Params &condParams, const Counted &c,
+                                   bool settledOnly = false);
 
 // A sale line the lines of a return take more of than is left (`gone`: no
 // audited sale line under the link). A sale with neither header nor lines

@@ -252,6 +252,13 @@ struct Fit {
     qint64 firstId = 0;
     double held = 0, fitted = 0;
 };
+// The base pieces of the sale's goods lines.
+double soldPieces(const QString &saleNo)
+{
+    return queryScalar(QStringLiteral("select total(abs(ls_zsl)) from jxc_lsxssp where gl_djh=? and g_sn<>'00000000'"), {saleNo})
+        .toDouble();
+}
+
 // A return's discount line copied from its source's: a sales return's
 // names the sale's discount line it was copied from (idck), the line the
 // fit adds for the cents names none.
@@ -261,7 +268,12 @@ const char *copiedDiscount(const DocKind &to)
 }
 
 // `c`: what was taken of the sales besides the lines; with `onlyLast` a
-// source whose last pieces the lines do not take keeps what its lines hold.
+// source whose last pieces the lines do not take, or whose goods lines give
+// back more than was paid for them but the rounding (a price typed above
+// it: the audit's money check answers that), or which they would give
+// back more than the cents apart from it, keeps what its lines hold; nor
+// are the others capped then (the audit's money check refuses what is
+// above what is left of what the sale charged).
 QVector<Fit> fits(const DocKind &from, const DocKind &to, const OwnLines &w, const saleleft::Counted &c = copyCount(),
                   bool onlyLast = false)
 {
@@ -280,7 +292,7 @@ QVector<Fit> fits(const DocKind &from, const DocKind &to, const OwnLines &w, con
         Fit f{rs.text(r, 0), rs.value(r, 1).toLongLong(), rs.num(r, 2), rs.num(r, 2)};
         const double goods = rs.num(r, 3);
         const std::optional<double> last =
-            saleCopy(to) ? saleleft::lastReturnOf(f.source, w.cond, w.params, c) : std::optional<double>{};
+            saleCopy(to) ? saleleft::lastReturnOf(f.source, w.cond, w.params, c, onlyLast) : std::optional<double>{};
         if (onlyLast && !last) continue;
         // Goods taken back without the discount line were priced at what
         // was paid for them already: only the cap applies to them.
@@ -297,7 +309,13 @@ QVector<Fit> fits(const DocKind &from, const DocKind &to, const OwnLines &w, con
         // back what is left of what it was paid, the cents their amounts
         // rounded apart from it on the discount line.
         if (last) f.fitted = amountRound(*last - goods);
-        if (const std::optional<double> cap = moneyLeft(to, f.source); cap && goods + f.fitted > *cap + kEps)
+        // At the audit only the cents: what the roundings of the sale's
+        // pieces may come to (half a cent each, and half a cent). More (a
+        // till refund rounded up to the yuan) is the money check's to refuse.
+        if (onlyLast && std::fabs(f.fitted - f.held) > 0.005 * (1 + soldPieces(f.source)) + kEps) continue;
+        // What is left of what the sale charged caps them; at the audit its
+        // money check refuses them instead.
+        if (const std::optional<double> cap = onlyLast ? std::nullopt : moneyLeft(to, f.source); cap && goods + f.fitted > *cap + kEps)
             f.fitted = amountRound(*cap - goods);
         out << f;
     }

@@ -63,8 +63,12 @@ void fitDiscountLines(const DocKind &from, const DocKind &to, const OwnLines &re
 // its lines take back with only the audited returns counted besides them:
 // they give back what is left of what the sale was paid, whatever the
 // lines were priced at when entered and whichever returns were saved
-// before. Other sources' lines stay as they are. True when the lines take
-// the last pieces of a sale (their return's header is then to follow them).
+// before; not where a goods line gives back more than was paid for it
+// beyond the rounding, nor by more than the cents the sale's pieces may
+// round to (half a cent a piece, and half a cent): the audit's money
+// check answers those. Other
+// sources' lines stay as they are. True when the lines take the last
+// pieces of a sale (their return's header is then to follow them).
 bool settleLastPieces(const DocKind &from, const DocKind &to, const OwnLines &returnLines);
 
 } // namespace wholereturn
