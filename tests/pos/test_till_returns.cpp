@@ -1457,6 +1457,24 @@ TEST_F(TillReturns, ABillOfOnePieceLinesReturnedOnAnyMixOfRoadsGivesBackWhatItWa
         sreturn::updatePendingTotals(*id);
         return xt;
     };
+    // A scan saved pending, then one more saved pending with 2 typed in the
+    // pending tab's grid; audited in order or the second first.
+    const auto secondReturnTyped = [&](bool secondFirst) {
+        return [&, secondFirst](const QString &s) {
+            qint64 id[2] = {};
+            const QString xt[2] = {pending(scanned(s, 1), khOf(s), &id[0]), typedInPendingTab(s, "2", &id[1])};
+            for (int i = 0; i < 2; ++i) audit(xt[secondFirst ? 1 - i : i], id[secondFirst ? 1 - i : i], false);
+        };
+    };
+    // Three scans each saved pending, audited afterwards in order or the last first.
+    const auto threePending = [&](bool lastFirst) {
+        return [&, lastFirst](const QString &s) {
+            qint64 id[3] = {};
+            QString xt[3];
+            for (int i = 0; i < 3; ++i) xt[i] = pending(scanned(s, 1), khOf(s), &id[i]);
+            for (int i = 0; i < 3; ++i) audit(xt[lastFirst ? 2 - i : i], id[lastFirst ? 2 - i : i], false);
+        };
+    };
     const struct {
         const char *order;
         std::function<void(const QString &)> run;
@@ -1495,34 +1513,10 @@ TEST_F(TillReturns, ABillOfOnePieceLinesReturnedOnAnyMixOfRoadsGivesBackWhatItWa
              const QString xt = pending(at, khOf(s), &id);
              audit(xt, id);
          }},
-        {"a scan pending, 2 typed in a second pending return's grid, audited in order",
-         [&](const QString &s) {
-             qint64 a = 0, b = 0;
-             const QString first = pending(scanned(s, 1), khOf(s), &a), second = typedInPendingTab(s, "2", &b);
-             audit(first, a, false);
-             audit(second, b, false);
-         }},
-        {"a scan pending, 2 typed in a second pending return's grid, the second audited first",
-         [&](const QString &s) {
-             qint64 a = 0, b = 0;
-             const QString first = pending(scanned(s, 1), khOf(s), &a), second = typedInPendingTab(s, "2", &b);
-             audit(second, b, false);
-             audit(first, a, false);
-         }},
-        {"three scans each saved pending, audited afterwards",
-         [&](const QString &s) {
-             qint64 id[3] = {};
-             QString xt[3];
-             for (int i = 0; i < 3; ++i) xt[i] = pending(scanned(s, 1), khOf(s), &id[i]);
-             for (int i = 0; i < 3; ++i) audit(xt[i], id[i], false);
-         }},
-        {"three scans each saved pending, audited last first",
-         [&](const QString &s) {
-             qint64 id[3] = {};
-             QString xt[3];
-             for (int i = 0; i < 3; ++i) xt[i] = pending(scanned(s, 1), khOf(s), &id[i]);
-             for (int i = 2; i >= 0; --i) audit(xt[i], id[i], false);
-         }},
+        {"a scan pending, 2 typed in a second pending return's grid, audited in order", secondReturnTyped(false)},
+        {"a scan pending, 2 typed in a second pending return's grid, the second audited first", secondReturnTyped(true)},
+        {"three scans each saved pending, audited afterwards", threePending(false)},
+        {"three scans each saved pending, audited last first", threePending(true)},
         {"three scans in one return", [&](const QString &s) { office(s, 3); }},
         {"the till one by one", [&](const QString &s) { for (int i = 0; i < 3; ++i) till(s, 1); }},
         {"the till two, then a scan", [&](const QString &s) { till(s, 2); office(s, 1); }},

@@ -31,6 +31,11 @@ protected:
     {
         return returnHeader(no, 0, 0, KH2, QStringLiteral("乙医院"));
     }
+    // A 体温计 scanned into a new return; its number.
+    QString scannedThermometer()
+    {
+        return sreturn::scanBarcode({sreturn::provisionalNo("2024-06-30"), "2024-06-30", WH, KH, false}, "6902").docNo;
+    }
     void returnLine(const QString &no, const QString &gSn, double zje)
     {
         execSql("insert into jxc_xsthsp (gl_djh,g_sn,a_name,th_dj,th_sl,th_zje,th_zsl) values (?,?,'admin',?,1,?,1)",
@@ -47,15 +52,7 @@ protected:
 // (not 30.00 and then 9.00).
 TEST_F(ReturnTabs, APriceTypedInAGridComesDownToWhatWasPaid)
 {
-    const QString sold = sale::provisionalNo("2024-06-30");
-    line(sold, S2, 19.5, 2);
-    qint64 saleId = 0;
-    const QString saleNo = sale::saveSale(saleHeader(sold, KH, 39, 39), &saleId);
-    ScriptedPrompter ask;
-    ASSERT_EQ(sale::checkDj(saleId, saleNo, ask), QString());
-    const auto scanned = [&] {
-        return sreturn::scanBarcode({sreturn::provisionalNo("2024-06-30"), "2024-06-30", WH, KH, false}, "6902").docNo;
-    };
+    auditedSale(S2, 19.5, 2);
     const struct {
         const char *road;
         const char *field; // the grid's column
@@ -78,7 +75,7 @@ TEST_F(ReturnTabs, APriceTypedInAGridComesDownToWhatWasPaid)
             h.account = QStringLiteral("现金");
             xt = sreturn::saveReturn(h, &id);
         } else {
-            sreturn::ReturnHeader h = returnHeader(scanned(), 19.5, 19.5);
+            sreturn::ReturnHeader h = returnHeader(scannedThermometer(), 19.5, 19.5);
             h.account = QStringLiteral("现金");
             xt = sreturn::saveReturn(h, &id);
             inForm<TF_Xsth>("F_Xsth", [&](TF_Xsth *f) {
@@ -94,7 +91,7 @@ TEST_F(ReturnTabs, APriceTypedInAGridComesDownToWhatWasPaid)
         }
         EXPECT_EQ(text("select printf('%.2f',th_dj)||'/'||printf('%.2f',th_zje) from jxc_xsthsp where gl_djh=?", {xt}), "19.50/19.50");
         ASSERT_EQ(sreturn::checkDj(id, xt), QString());
-        const QString rest = scanned();
+        const QString rest = scannedThermometer();
         EXPECT_EQ(text("select printf('%.2f',th_zje) from jxc_xsthsp where gl_djh=?", {rest}), "19.50");
         execSql("delete from jxc_xsthsp where gl_djh=?", {rest});
         // The piece goes back out for the next road.
@@ -111,16 +108,8 @@ TEST_F(ReturnTabs, APriceTypedInAGridComesDownToWhatWasPaid)
 // comes back 70.77, neither 70.765 nor 70.78.
 TEST_F(ReturnTabs, APriceCappedInThePendingTabKeepsTheHeaderAtTheCents)
 {
-    const QString sold = sale::provisionalNo("2024-06-30");
-    line(sold, S2, 35.385, 2);
-    qint64 saleId = 0;
-    const QString saleNo = sale::saveSale(saleHeader(sold, KH, 70.77, 70.77), &saleId);
-    ScriptedPrompter ask;
-    ASSERT_EQ(sale::checkDj(saleId, saleNo, ask), QString());
-    const auto scanned = [&] {
-        return sreturn::scanBarcode({sreturn::provisionalNo("2024-06-30"), "2024-06-30", WH, KH, false}, "6902").docNo;
-    };
-    const QString at = scanned();
+    const QString saleNo = auditedSale(S2, 35.385, 2);
+    const QString at = scannedThermometer();
     ASSERT_NEAR(roundN(sreturn::payable(at), 2), 35.39, 0.000001);
     sreturn::ReturnHeader h = returnHeader(at, 35.39, 35.39);
     h.account = QStringLiteral("现金");
@@ -136,7 +125,7 @@ TEST_F(ReturnTabs, APriceCappedInThePendingTabKeepsTheHeaderAtTheCents)
     });
     EXPECT_EQ(text("select th_yfje||'/'||th_sfje from jxc_xsthd where id=?", {id}), "-35.39/-35.39");
     ASSERT_EQ(sreturn::checkDj(id, xt), QString());
-    const QString last = auditedReturn(scanned(), 35.38, 35.38);
+    const QString last = auditedReturn(scannedThermometer(), 35.38, 35.38);
     EXPECT_EQ(text("select th_yfje from jxc_xsthd where gl_djh=?", {last}), "-35.38");
     EXPECT_NEAR(saleleft::refundedOf(saleNo), 70.77, 0.000001);
 }

@@ -27,18 +27,6 @@ const QString kDate = QStringLiteral("2024-06-30");
 
 class SaleLineLeft : public SalesTest {
 protected:
-    // An audited sale of `qty` of `gSn` at `dj` to the walk-in customer.
-    QString auditedSale(const QString &gSn, double dj, double qty, qint64 *headerId = nullptr)
-    {
-        const QString no = sale::provisionalNo(kDate);
-        line(no, gSn, dj, qty);
-        qint64 id = 0;
-        const QString saved = sale::saveSale(saleHeader(no, KH, dj * qty, dj * qty), &id);
-        ScriptedPrompter ask;
-        EXPECT_EQ(sale::checkDj(id, saved, ask), QString());
-        if (headerId) *headerId = id;
-        return saved;
-    }
     // The return's lines by the sale they name: "sale:quantity ...".
     QString bySale(const QString &no)
     {
