@@ -333,14 +333,12 @@ double fittedDiscount(const DocKind &from, const DocKind &to, const OwnLines &w)
 namespace {
 // Writes the fits: each source's on its first discount line copied from
 // the source's, else on the one the fit added before, else on one added
-// now (naming the sale, not its discount line). True when anything changed.
-bool writeFits(const DocKind &to, const OwnLines &w, const QVector<Fit> &all)
+// now (naming the sale, not its discount line).
+void writeFits(const DocKind &to, const OwnLines &w, const QVector<Fit> &all)
 {
     const QString zje = lineColumn(to, "zje"), je = lineColumn(to, "je");
-    bool changed = false;
     for (Fit f : all) {
         if (std::fabs(f.fitted - f.held) <= kEps) continue;
-        changed = true;
         if (!f.firstId)
             f.firstId = queryScalar(QStringLiteral("select id from %1 where %2 and g_sn='00000000' and gl_djh2=? order by id limit 1")
                                         .arg(L(to.lines), w.cond),
@@ -361,7 +359,6 @@ bool writeFits(const DocKind &to, const OwnLines &w, const QVector<Fit> &all)
                 w.params + QVariantList{f.source, f.firstId});
         execSql(QStringLiteral("update %1 set %2=?,%3=? where id=?").arg(L(to.lines), zje, je), {f.fitted, f.fitted, f.firstId});
     }
-    return changed;
 }
 } // namespace
 

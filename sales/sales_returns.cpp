@@ -164,7 +164,8 @@ void headerAtLines(qint64 headerId)
     if (no.isEmpty()) return;
     const double total =
         roundN(queryScalar(QStringLiteral("select total(th_zje) from jxc_xsthsp where gl_djh=?"), {no}).toDouble(), csXsws);
-    const bool keepPaid = isTrue(csXsje) && queryScalar(QStringLiteral("select th_jsfs from jxc_xsthd where id=?"), {headerId}) == QLatin1String("1");
+    const bool keepPaid = isTrue(csXsje) &&
+                          queryScalar(QStringLiteral("select th_jsfs from jxc_xsthd where id=?"), {headerId}) == QLatin1String("1");
     execSql(QStringLiteral("update jxc_xsthd set th_yfje=?,th_sfje=%1 where id=? and ifnull(th_status,0)=0")
                 .arg(keepPaid ? QStringLiteral("round(th_sfje,%1)").arg(csXsws) : QStringLiteral("?")),
             keepPaid ? Params{-total, headerId} : Params{-total, -total, headerId});
