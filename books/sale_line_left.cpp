@@ -5,6 +5,7 @@
 #include "books/doc_kinds.h"
 #include "books/doc_refit.h"
 #include "books/line_cost.h"
+#include "books/login_state.h"
 
 #include <QHash>
 #include <algorithm>
@@ -14,6 +15,8 @@ namespace saleleft {
 
 namespace {
 constexpr double kEps = 0.000001;
+
+double givenOf(const QString &saleNo, const QString &which, const Params &whichParams);
 
 // The audited sale lines: what a return may take back.
 const char *kAuditedSale = "exists (select 1 from jxc_lsxsd y where y.gl_djh=s.gl_djh and y.ls_status=1)";
@@ -63,63 +66,73 @@ QString paidRatioSql(const QString &s)
         .arg(s);
 }
 
-// How far an amount rounded at the money places (a line's, or the till's
-// cents) may lie below what the arithmetic gives.
-QString roundingTolerance()
+// How far the amount of a row of `qty` units (an expression) may lie from
+// what the arithmetic gives for its pieces and still be what was paid for
+// them: the rounding of the money places (a line's, or the till's cents),
+// and for each unit the rounding of its price at the price places (three
+// pieces of 19.9033 at the 19.90 a repeated scan or a grid keeps: 59.70).
+QString roundingTolerance(const QString &qty)
 {
-    return QString::number(std::max(0.005, 0.5 * std::pow(10.0, -linePlaces())) + kEps, 'f', 9);
+    return QStringLiteral("(%1+abs(ifnull(%2,0))*%3)")
+        .arg(QString::number(std::max(0.005, 0.5 * std::pow(10.0, -linePlaces())) + kEps, 'f', 9), qty,
+             QString::number(0.5 * std::pow(10.0, -std::clamp(int(csXsws), 0, 8)), 'f', 9));
 }
 
 // What the return row aliased `r` gave back for the sale line aliased `s`:
-// an amount on a return that carries the sale's discount line was charged
-// before it, what it gave back is that amount in the proportion the sale
-// paid.
+// an amount on a return that carries the sale's discount line (a copy of
+// it, naming it by idck; not the line that holds the cents of a return's
+// last pieces, which names none) was charged before it, what it gave back
+// is that amount in the proportion the sale paid.
 QString givenSql(const QString &r, const QString &s)
 {
     return QStringLiteral("%1.th_zje*(case when exists (select 1 from jxc_xsthsp d where d.gl_djh=%1.gl_djh and "
-                          "d.g_sn='00000000' and d.gl_djh2=%2.gl_djh) then %3 else 1 end)")
+                          "d.g_sn='00000000' and d.gl_djh2=%2.gl_djh and ifnull(d.idck,0)<>0) then %3 else 1 end)")
         .arg(r, s, paidRatioSql(s));
 }
 
-// True (as SQL) when `amount` given back for `pieces` base units of the sale
-// line aliased `s` is what was paid for them at the money places, or more.
-QString atPaidSql(const QString &amount, const QString &pieces, const QString &s)
+// True (as SQL) when `amount` given back for `pieces` base units (`qty`
+// units of the row) of the sale line aliased `s` is what was paid for them
+// but the rounding (roundingTolerance), or more.
+QString atPaidSql(const QString &amount, const QString &pieces, const QString &qty, const QString &s)
 {
-    return QStringLiteral("%1+%3>=%2*%4").arg(amount, pieces, roundingTolerance(), paidPerPieceSql(s));
+    return QStringLiteral("%1+%3>=%2*%4").arg(amount, pieces, roundingTolerance(qty), paidPerPieceSql(s));
 }
 
 // The sum of the column `col` (zsl: base units, zje: the amount with tax,
 // paid and settled: what was paid for the pieces) of what `c` counts as taken back of
-// the sale line aliased `s` (amounts as givenSql reads them).
-QString takenOf(const QString &s, const Counted &c, Params &ps, const QString &col)
+// the sale line aliased `s` (amounts as givenSql reads them). Without
+// `window` the return c.windowNo counts not at all (its lines as little as
+// its saved header).
+QString takenOf(const QString &s, const Counted &c, Params &ps, const QString &col, bool window = true)
 {
     const QString link = QStringLiteral("%2.gl_djh2=%1.gl_djh and %2.idck=%1.id2");
     const auto given = [&](const QString &r) { return givenSql(r, s); };
     // What was paid for a row's pieces: what it gave back where that is
     // what was paid for them at the money places, else its pieces at what
     // was paid for one (a price typed below it does not count).
-    const auto paid = [&](const QString &amount, const QString &pieces) {
+    const auto paid = [&](const QString &amount, const QString &pieces, const QString &qty) {
         return QStringLiteral("(case when %1 then %2 else %3*%4 end)")
-            .arg(atPaidSql(amount, pieces, s), amount, pieces, paidPerPieceSql(s));
+            .arg(atPaidSql(amount, pieces, qty, s), amount, pieces, paidPerPieceSql(s));
     };
     // settled: what it gave back where that is what was paid for its
-    // pieces but the rounding of the money places, else what was paid (a
+    // pieces but the rounding (roundingTolerance), else what was paid (a
     // price typed above it not yet brought down does not count either).
-    const auto settled = [&](const QString &amount, const QString &pieces) {
+    const auto settled = [&](const QString &amount, const QString &pieces, const QString &qty) {
         return QStringLiteral("(case when abs(%1-%2*%4)<=%3 then %1 else %2*%4 end)")
-            .arg(amount, pieces, roundingTolerance(), paidPerPieceSql(s));
+            .arg(amount, pieces, roundingTolerance(qty), paidPerPieceSql(s));
     };
-    const auto money = [&](const QString &amount, const QString &pieces) {
-        return col == QLatin1String("paid") ? paid(amount, pieces) : settled(amount, pieces);
+    const auto money = [&](const QString &amount, const QString &pieces, const QString &qty) {
+        return col == QLatin1String("paid") ? paid(amount, pieces, qty) : settled(amount, pieces, qty);
     };
     const auto value = [&](const QString &r) {
         if (col == QLatin1String("zje")) return given(r);
-        if (col == QLatin1String("paid") || col == QLatin1String("settled")) return money(given(r), r + QStringLiteral(".th_zsl"));
+        if (col == QLatin1String("paid") || col == QLatin1String("settled"))
+            return money(given(r), r + QStringLiteral(".th_zsl"), r + QStringLiteral(".th_sl"));
         return QStringLiteral("%1.th_%2").arg(r, col);
     };
     const auto cartValue = [&](const QString &r) {
         if (col == QLatin1String("paid") || col == QLatin1String("settled"))
-            return money(r + QStringLiteral(".ts_zje"), r + QStringLiteral(".ts_zsl"));
+            return money(r + QStringLiteral(".ts_zje"), r + QStringLiteral(".ts_zsl"), r + QStringLiteral(".ts_sl"));
         return QStringLiteral("%1.ts_%2").arg(r, col);
     };
     // Saved returns: their header stands (audited, or with `pending` any);
@@ -129,7 +142,7 @@ QString takenOf(const QString &s, const Counted &c, Params &ps, const QString &c
                       .arg(link.arg(s, QStringLiteral("r")), c.pending ? QString() : QStringLiteral(" and h.th_status=1"),
                            value(QStringLiteral("r")));
     ps << c.except << c.windowNo << c.skipLine;
-    if (!c.windowNo.isEmpty()) {
+    if (window && !c.windowNo.isEmpty()) {
         // A saved return's every line, an entry's the window's own.
         const OwnLines w = targetLines(*docKind(QStringLiteral("XT")), c.windowNo);
         sql += QStringLiteral("+ifnull((select sum(%3) from jxc_xsthsp w where %1 and %2 and w.id<>?),0)")
@@ -221,20 +234,30 @@ double paidLeft(const QString &saleNo, const Counted &c)
     Params ps;
     const QString sql = paidLeftSql(QStringLiteral("?"), c, ps);
     const double left = queryScalar(QStringLiteral("select ") + sql, ps + Params{saleNo}).toDouble();
-    // The refunds of the audited returns round their lines' amounts to the
-    // cents they were paid in: what they gave apart from their lines is
-    // what is left, or no longer is.
+    // The saved returns counted (audited ones, with c.pending pending ones
+    // too; neither c.except nor the return c.windowNo, whose header is the
+    // one being worked out) hold in their headers their lines' amounts
+    // rounded to the cents they are paid in: what they give apart from
+    // their lines is what is left, or no longer is.
+    Counted saved;
+    saved.pending = c.pending;
+    saved.except = c.except;
+    saved.windowNo = c.windowNo;
     Params lp;
-    const QString lines = takenOf(QStringLiteral("o"), {}, lp, QStringLiteral("zje"));
+    const QString lines = takenOf(QStringLiteral("o"), saved, lp, QStringLiteral("zje"), false);
     const double given = queryScalar(QStringLiteral("select total(%1) from jxc_lsxssp o where o.gl_djh=? and o.g_sn<>'00000000' and "
                                                     "ifnull(o.id2,0)<>0")
                                          .arg(lines),
                                      lp + Params{saleNo})
                              .toDouble();
-    return roundN(std::max(0.0, left + given - refundedOf(saleNo)), 8);
+    const double refunded =
+        givenOf(saleNo, QStringLiteral("h.gl_djh<>? and h.gl_djh<>?%1").arg(c.pending ? QString() : QStringLiteral(" and h.th_status=1")),
+                {c.except, c.windowNo});
+    return roundN(std::max(0.0, left + given - refunded), 8);
 }
 
-std::optional<double> lastReturnOf(const QString &saleNo, const QString &cond, const Params &condParams, const Counted &c)
+std::optional<double> lastReturnOf(const QString &saleNo, const QString &cond, const Params &condParams, const Counted &c,
+                                   bool settledOnly)
 {
     // The return's goods lines of the sale, each with the line it takes back.
     const QString rows = QStringLiteral("(select * from jxc_xsthsp where %1 and gl_djh2=? and g_sn<>'00000000')").arg(cond);
@@ -252,8 +275,17 @@ std::optional<double> lastReturnOf(const QString &saleNo, const QString &cond, c
     // its lines come to.
     const QString below =
         QStringLiteral("select 1 from %1 r join jxc_lsxssp s on s.gl_djh=r.gl_djh2 and s.id2=r.idck where not (%2) limit 1")
-            .arg(rows, atPaidSql(givenSql(QStringLiteral("r"), QStringLiteral("s")), QStringLiteral("r.th_zsl"), QStringLiteral("s")));
+            .arg(rows, atPaidSql(givenSql(QStringLiteral("r"), QStringLiteral("s")), QStringLiteral("r.th_zsl"), QStringLiteral("r.th_sl"),
+                                 QStringLiteral("s")));
     if (!queryScalar(below, rowParams).isEmpty()) return std::nullopt;
+    // Nor, asked so, one given back above it.
+    if (settledOnly) {
+        const QString given = givenSql(QStringLiteral("r"), QStringLiteral("s"));
+        const QString over = QStringLiteral("select 1 from %1 r join jxc_lsxssp s on s.gl_djh=r.gl_djh2 and s.id2=r.idck where "
+                                            "%2>r.th_zsl*%3+%4 limit 1")
+                                 .arg(rows, given, paidPerPieceSql(QStringLiteral("s")), roundingTolerance(QStringLiteral("r.th_sl")));
+        if (!queryScalar(over, rowParams).isEmpty()) return std::nullopt;
+    }
     return paidLeft(saleNo, c);
 }
 

@@ -85,30 +85,38 @@ double paidRatio(const QString &saleNo);
 // (pieceJe, pieceZje); not found for a line that sold nothing.
 // paidFor also prices the last pieces of the whole sale (nothing left of
 // its other goods lines besides what `c` counts): they take what is left
-// of what the sale was paid (paidLeft), so that a sale returned whole, line
-// by line or piece by piece, gives back what it was paid to the cent (the
-// till's bill and 整单退货 settle that once for the return: lastReturnOf).
+// of what the sale was paid (paidLeft as `c` counts). The pieces priced so
+// settle nothing by themselves: the return that takes the last pieces of
+// every line settles the cents once for all its lines (lastReturnOf: the
+// till's refund, and a sales return's totals, save and audit through
+// books/whole_return.h).
 QString paidForSql(const QString &s, const QString &pieces, const Params &piecesParams, const Counted &c, Params &ps);
 PiecePaid paidFor(const QString &saleNo, qint64 id2, double pieces, const Counted &c);
 
 // What is left to return of what the sale was paid for its goods: its
 // lines' amounts (the discount line and the balancing to what was paid
 // included) less what was paid for what `c` counts as taken back of each
-// line (a piece given back below what was paid for it counts at what was
-// paid: its shortfall is nobody's to give), never below 0. The SQL form
-// reads the sale's number from `saleNo` (an expression without values);
-// its values are appended to `ps`. paidLeft also counts the cents the
-// refunds of audited returns (refundedOf) came to apart from their lines.
+// line, never below 0. A row counts at what it gave back where that is
+// what was paid for its pieces but the rounding (half a cent, and half a
+// unit of the price places for each unit of the row: its price kept at
+// them times its quantity), else at what was paid (a piece given back
+// below it: its shortfall is nobody's to give). The SQL form reads the
+// sale's number from `saleNo` (an expression without values); its values
+// are appended to `ps`. paidLeft also counts the cents the headers of the
+// saved returns `c` counts (audited ones; with c.pending pending ones too;
+// not c.except nor c.windowNo) came to apart from their lines.
 QString paidLeftSql(const QString &saleNo, const Counted &c, Params &ps);
 double paidLeft(const QString &saleNo, const Counted &c);
 // What a return gives back of the sale where it takes back the last pieces
 // of every line of it: its lines are those of jxc_xsthsp `cond` selects
 // (with its values; unqualified columns); `c` counts what was taken
 // besides them. paidLeft where nothing of a line is left after them and
-// none of them gives back less than was paid for its pieces; none
-// otherwise (the return then gives what its lines come to). The till's
-// refund and the sales road's return alike.
-std::optional<double> lastReturnOf(const QString &saleNo, const QString &cond, const Params &condParams, const Counted &c);
+// none of them gives back less than was paid for its pieces but the
+// rounding paidLeft allows a row (with `settledOnly` none more either);
+// none otherwise (the return then gives what its lines come to). The
+// till's refund and the sales road's return alike.
+std::optional<double> lastReturnOf(const QString &saleNo, const QString &cond, const Params &condParams, const Counted &c,
+                                   bool settledOnly = false);
 
 // A sale line the lines of a return take more of than is left (`gone`: no
 // audited sale line under the link). A sale with neither header nor lines

@@ -65,11 +65,12 @@ struct SourceLine {
 // A sales return's copy of a sale.
 bool saleCopy(const DocKind &to) { return L(to.prefix) == QLatin1String("XT"); }
 // What a copy counts as taken of a sale line: the returns saved, pending
-// or audited.
-saleleft::Counted copyCount()
+// or audited (but the saved return `savedNo` the lines are).
+saleleft::Counted copyCount(const QString &savedNo = {})
 {
     saleleft::Counted c;
     c.pending = true;
+    c.except = savedNo;
     return c;
 }
 
@@ -251,20 +252,48 @@ struct Fit {
     qint64 firstId = 0;
     double held = 0, fitted = 0;
 };
-QVector<Fit> fits(const DocKind &from, const DocKind &to, const OwnLines &w)
+// The base pieces of the sale's goods lines.
+double soldPieces(const QString &saleNo)
+{
+    return queryScalar(QStringLiteral("select total(abs(ls_zsl)) from jxc_lsxssp where gl_djh=? and g_sn<>'00000000'"), {saleNo})
+        .toDouble();
+}
+
+// A return's discount line copied from its source's: a sales return's
+// names the sale's discount line it was copied from (idck), the line the
+// fit adds for the cents names none.
+const char *copiedDiscount(const DocKind &to)
+{
+    return saleCopy(to) ? "g_sn='00000000' and ifnull(idck,0)<>0" : "g_sn='00000000'";
+}
+
+// `c`: what was taken of the sales besides the lines; with `onlyLast` a
+// source whose last pieces the lines do not take, or whose goods lines give
+// back more than was paid for them but the rounding (a price typed above
+// it: the audit's money check answers that), or which they would give
+// back more than the cents apart from it, keeps what its lines hold; nor
+// are the others capped then (the audit's money check refuses what is
+// above what is left of what the sale charged).
+QVector<Fit> fits(const DocKind &from, const DocKind &to, const OwnLines &w, const saleleft::Counted &c = copyCount(),
+                  bool onlyLast = false)
 {
     const QString zje = lineColumn(to, "zje"), fzje = lineColumn(from, "zje");
-    // Every source the lines name, with its discount lines among them.
-    const ResultSet rs = openSelect(QStringLiteral("select gl_djh2,min(case when g_sn='00000000' then id end),"
+    // Every source the lines name, with its discount lines among them: the
+    // first copied from the source's (a sale's names its line), and what
+    // all of them hold (the cents line fitDiscountLines adds included).
+    const ResultSet rs = openSelect(QStringLiteral("select gl_djh2,min(case when %4 then id end),"
                                                    "total(case when g_sn='00000000' then %1 end),"
                                                    "total(case when g_sn<>'00000000' then %1 end) from %2 where %3 and "
                                                    "ifnull(gl_djh2,'')<>'' group by gl_djh2 order by gl_djh2")
-                                        .arg(zje, L(to.lines), w.cond),
+                                        .arg(zje, L(to.lines), w.cond, QLatin1String(copiedDiscount(to))),
                                     w.params);
     QVector<Fit> out;
     for (int r = 0; r < rs.rowCount(); ++r) {
         Fit f{rs.text(r, 0), rs.value(r, 1).toLongLong(), rs.num(r, 2), rs.num(r, 2)};
         const double goods = rs.num(r, 3);
+        const std::optional<double> last =
+            saleCopy(to) ? saleleft::lastReturnOf(f.source, w.cond, w.params, c, onlyLast) : std::optional<double>{};
+        if (onlyLast && !last) continue;
         // Goods taken back without the discount line were priced at what
         // was paid for them already: only the cap applies to them.
         f.fitted = 0;
@@ -279,10 +308,14 @@ QVector<Fit> fits(const DocKind &from, const DocKind &to, const OwnLines &w)
         // Lines that take back the last pieces of every line of a sale give
         // back what is left of what it was paid, the cents their amounts
         // rounded apart from it on the discount line.
-        if (saleCopy(to))
-            if (const std::optional<double> last = saleleft::lastReturnOf(f.source, w.cond, w.params, copyCount()))
-                f.fitted = amountRound(*last - goods);
-        if (const std::optional<double> cap = moneyLeft(to, f.source); cap && goods + f.fitted > *cap + kEps)
+        if (last) f.fitted = amountRound(*last - goods);
+        // At the audit only the cents: what the roundings of the sale's
+        // pieces may come to (half a cent each, and half a cent). More (a
+        // till refund rounded up to the yuan) is the money check's to refuse.
+        if (onlyLast && std::fabs(f.fitted - f.held) > 0.005 * (1 + soldPieces(f.source)) + kEps) continue;
+        // What is left of what the sale charged caps them; at the audit its
+        // money check refuses them instead.
+        if (const std::optional<double> cap = onlyLast ? std::nullopt : moneyLeft(to, f.source); cap && goods + f.fitted > *cap + kEps)
             f.fitted = amountRound(*cap - goods);
         out << f;
     }
@@ -297,11 +330,20 @@ double fittedDiscount(const DocKind &from, const DocKind &to, const OwnLines &w)
     return sum;
 }
 
-void fitDiscountLines(const DocKind &from, const DocKind &to, const OwnLines &w)
+namespace {
+// Writes the fits: each source's on its first discount line copied from
+// the source's, else on the one the fit added before, else on one added
+// now (naming the sale, not its discount line).
+void writeFits(const DocKind &to, const OwnLines &w, const QVector<Fit> &all)
 {
     const QString zje = lineColumn(to, "zje"), je = lineColumn(to, "je");
-    for (const Fit &f : fits(from, to, w)) {
+    for (Fit f : all) {
         if (std::fabs(f.fitted - f.held) <= kEps) continue;
+        if (!f.firstId)
+            f.firstId = queryScalar(QStringLiteral("select id from %1 where %2 and g_sn='00000000' and gl_djh2=? order by id limit 1")
+                                        .arg(L(to.lines), w.cond),
+                                    w.params + Params{f.source})
+                            .toLongLong();
         if (!f.firstId) {
             // Taken off by a discount line of that sale's, beside the goods.
             execSql(QStringLiteral("insert into %1 (gl_djh,g_sn,%2,%3,%4,%5,%6,%7,g_zhxs,dw_name,g_sptm,a_name,a_owner,id2,gl_djh2,"
@@ -317,6 +359,21 @@ void fitDiscountLines(const DocKind &from, const DocKind &to, const OwnLines &w)
                 w.params + QVariantList{f.source, f.firstId});
         execSql(QStringLiteral("update %1 set %2=?,%3=? where id=?").arg(L(to.lines), zje, je), {f.fitted, f.fitted, f.firstId});
     }
+}
+} // namespace
+
+void fitDiscountLines(const DocKind &from, const DocKind &to, const OwnLines &w, const QString &savedNo)
+{
+    writeFits(to, w, fits(from, to, w, copyCount(savedNo)));
+}
+
+bool settleLastPieces(const DocKind &from, const DocKind &to, const OwnLines &w)
+{
+    if (!saleCopy(to)) return false;
+    // At the audit: the audited returns count, pending ones reserve nothing.
+    const QVector<Fit> last = fits(from, to, w, saleleft::Counted{}, true);
+    writeFits(to, w, last);
+    return !last.isEmpty();
 }
 
 QString copyLines(const DocKind &from, const DocKind &to, const QString &sourceNo, const QString &docNo, const QString &date)

@@ -48,10 +48,27 @@ QString copyLines(const DocKind &from, const DocKind &to, const QString &sourceN
 // that source hold. What is left of what a sale charged caps the lines of
 // it: above it, the rest comes off their discount line (one is added where
 // they have none). `returnLines`: the return's lines ("<number>=? and ..." with its
-// values, as windowLines gives them). fittedDiscount is what the discount
-// lines of the return then hold in all, fitDiscountLines writes it (each
-// source's on its first discount line), in the caller's transaction.
+// values, as windowLines gives them). Lines of a sale that take back the
+// last pieces of every line of it (saved returns, pending ones too, counted
+// besides them) give back what is left of what it was paid
+// (saleleft::lastReturnOf). fittedDiscount is what the discount lines of
+// the return then hold in all, fitDiscountLines writes it (each source's
+// on its first discount line copied from the source's, else on the one it
+// added for the sale, naming no line of it), in the caller's transaction;
+// `savedNo`: the saved pending return the lines are, not counted besides
+// them.
 double fittedDiscount(const DocKind &from, const DocKind &to, const OwnLines &returnLines);
-void fitDiscountLines(const DocKind &from, const DocKind &to, const OwnLines &returnLines);
+void fitDiscountLines(const DocKind &from, const DocKind &to, const OwnLines &returnLines, const QString &savedNo = QString());
+// The same at the audit of a sales return, for the sales whose last pieces
+// its lines take back with only the audited returns counted besides them:
+// they give back what is left of what the sale was paid, whatever the
+// lines were priced at when entered and whichever returns were saved
+// before; not where a goods line gives back more than was paid for it
+// beyond the rounding, nor by more than the cents the sale's pieces may
+// round to (half a cent a piece, and half a cent): the audit's money
+// check answers those. Other
+// sources' lines stay as they are. True when the lines take the last
+// pieces of a sale (their return's header is then to follow them).
+bool settleLastPieces(const DocKind &from, const DocKind &to, const OwnLines &returnLines);
 
 } // namespace wholereturn

@@ -154,6 +154,34 @@ QString saveReturn(const ReturnHeader &h, qint64 *headerId)
 
 namespace {
 
+// The pending return's header at what all its lines come to (the discount
+// product's too: the kit leaves it out of the payable), at the places the
+// form shows and saves its amounts; the paid amount with it, unless it is
+// kept (settlement 1 with cs_xsje on). Stored negative.
+void headerAtLines(qint64 headerId)
+{
+    const QString no = docs::headerNumber(kind(), headerId);
+    if (no.isEmpty()) return;
+    const double total =
+        roundN(queryScalar(QStringLiteral("select total(th_zje) from jxc_xsthsp where gl_djh=?"), {no}).toDouble(), csXsws);
+    const bool keepPaid = isTrue(csXsje) &&
+                          queryScalar(QStringLiteral("select th_jsfs from jxc_xsthd where id=?"), {headerId}) == QLatin1String("1");
+    execSql(QStringLiteral("update jxc_xsthd set th_yfje=?,th_sfje=%1 where id=? and ifnull(th_status,0)=0")
+                .arg(keepPaid ? QStringLiteral("round(th_sfje,%1)").arg(csXsws) : QStringLiteral("?")),
+            keepPaid ? Params{-total, headerId} : Params{-total, -total, headerId});
+}
+
+// The pending return's totals as its save writes them: its lines taking
+// back the last pieces of a sale give back what is left of what it was
+// paid (the returns saved besides counted), the header at the cents.
+void writePendingTotals(qint64 headerId)
+{
+    const QString no = docs::headerNumber(kind(), headerId);
+    if (no.isEmpty()) return;
+    wholereturn::fitDiscountLines(*docKind(QStringLiteral("XS")), kind(), targetLines(kind(), no), no);
+    headerAtLines(headerId);
+}
+
 AuditOutcome auditReturn(const DocKind &k, qint64 headerId, const QString &docNo, Prompter &)
 {
     return docs::checkDoc(k, headerId, docNo, {}, [](qint64 id, const QString &no) {
@@ -166,6 +194,12 @@ AuditOutcome auditReturn(const DocKind &k, qint64 headerId, const QString &docNo
         } catch (const Refusal &r) {
             return r.text();
         }
+        // Taking back the last pieces of a sale now (the audited returns
+        // counted), it gives back what is left of what the sale was paid,
+        // however its lines were priced (or moved to other sale lines just
+        // now) and whichever returns were saved before it; its header
+        // follows its lines.
+        if (wholereturn::settleLastPieces(*docKind(QStringLiteral("XS")), kind(), targetLines(kind(), no))) headerAtLines(id);
         // Nor more money than is left of what a sale charged: a pending
         // return reserved none, others may have been audited since its save.
         if (const auto over = saleleft::firstMoneyExcess(no))
@@ -189,25 +223,12 @@ QString deletePending(qint64 headerId)
     return docs::deletePending(kind(), headerId, [](qint64 id) { freeSale(docs::headerNumber(kind(), id)); });
 }
 
-namespace {
-// A pending return's payable is minus the sum of all its line totals, the
-// discount product's included (the kit leaves it out of the payable).
-void payableWithDiscountGoods(qint64 headerId)
-{
-    const QString no = docs::headerNumber(kind(), headerId);
-    if (no.isEmpty()) return;
-    double total = -queryScalar(QStringLiteral("select ifnull(sum(th_zje),0) from jxc_xsthsp where gl_djh=?"), {no}).toDouble();
-    total = -roundTotal(-total);
-    execSql(QStringLiteral("update jxc_xsthd set th_yfje=? where id=? and ifnull(th_status,0)=0"), {total, headerId});
-}
-} // namespace
-
 QString deletePendingLine(qint64 headerId, qint64 lineId)
 {
     const QString no = docs::headerNumber(kind(), headerId);
     Transaction tx(db());
     const QString r = docs::deletePendingLine(kind(), headerId, lineId, isTrue(csXsje));
-    if (r.isEmpty()) payableWithDiscountGoods(headerId);
+    if (r.isEmpty()) writePendingTotals(headerId);
     // The return went with its last line: its sale is free again.
     if (r.isEmpty() && !no.isEmpty() && queryScalar(QStringLiteral("select 1 from jxc_xsthd where gl_djh=? limit 1"), {no}).isEmpty())
         freeSale(no);
@@ -219,7 +240,7 @@ void updatePendingTotals(qint64 headerId)
 {
     Transaction tx(db());
     docs::updatePendingTotals(kind(), headerId, isTrue(csXsje));
-    payableWithDiscountGoods(headerId);
+    writePendingTotals(headerId);
     tx.commit();
 }
 
@@ -714,7 +735,9 @@ void capToSaleLines(const LineTable &t, bool cart, const OwnLines &w, const QStr
         auto at = scales.constFind(saleNo);
         if (at == scales.constEnd()) {
             const bool withDiscount =
-                !queryScalar(QStringLiteral("select 1 from %1 x where %2 and x.g_sn='00000000' and x.gl_djh2=? limit 1").arg(t.table, cond),
+                !queryScalar(QStringLiteral("select 1 from %1 x where %2 and x.g_sn='00000000' and x.gl_djh2=? and "
+                                            "ifnull(x.idck,0)<>0 limit 1")
+                                 .arg(t.table, cond),
                              ps + Params{saleNo})
                      .isEmpty();
             const double ratio = withDiscount ? saleleft::paidRatio(saleNo) : 1.0;

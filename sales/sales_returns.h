@@ -77,7 +77,10 @@ QString saveReturn(const ReturnHeader &h, qint64 *headerId = nullptr);
 
 // Audits the return of header `headerId` shown as `docNo` (no stock
 // question: a return adds stock): the status and the posting in one
-// transaction. "" when audited or nothing to do, else the refusal. (The
+// transaction. Taking back the last pieces of every line of a sale (the
+// audited returns counted besides it), it gives back what is left of what
+// the sale was paid (wholereturn::settleLastPieces), its header and money
+// following at the cents. "" when audited or nothing to do, else the refusal. (The
 // routine of the kinds registry's Xt, engine/audit.h, answers so.)
 QString checkDj(qint64 headerId, const QString &docNo);
 
@@ -88,7 +91,9 @@ QString deletePending(qint64 headerId);
 // goes, and its sale's mark with it.
 QString deletePendingLine(qint64 headerId, qint64 lineId);
 // Recomputes the stored amounts of the pending return (negative; paid kept
-// for settlement 1 with cs_xsje on).
+// for settlement 1 with cs_xsje on) at the places the form shows them, its
+// lines taking back the last pieces of a sale fitted as its save fits them
+// (wholereturn::fitDiscountLines, the returns saved besides counted).
 void updatePendingTotals(qint64 headerId);
 
 // The price of a product for the customer in a unit ("" the base unit).

@@ -9,6 +9,7 @@
 #include "pos/takings.h"
 #include "sales/sales_returns.h"
 #include "base/clock.h"
+#include "books/doc_cart.h"
 #include "books/doc_kinds.h"
 #include "books/doc_lines.h"
 #include "books/doc_refit.h"
@@ -1427,22 +1428,29 @@ TEST_F(TillReturns, EveryOrderOfTillAndBackOfficeReturnsGivesBackWhatTheBillWasP
         }
 }
 
-// Three 体温计 sold at the till as three lines of one piece, part written
-// off: 0.29 spread over the lines (平摊法), 0.29 or 1.76 on the discount line
-// (优惠商品: 59.71, 58.24 paid). Taken back by any mix of the till's bill and
-// the back office's scans and 整单退货, each return audited as saved: the
-// return taking the last pieces gives back what is left of what was paid,
-// the cents the others rounded included, so that the bill's returns come to
-// what it was paid (not 59.70 or 58.23), and none gives back more than was
-// paid for its pieces but those cents.
+// Three 体温计 sold at the till as three lines of one piece, or as one line
+// of three (repeated scans adding up), part written off: 0.29 spread over
+// the lines (平摊法), 0.29 or 1.76 on the discount line (优惠商品: 59.71,
+// 58.24 paid). Taken back by any mix of the till's bill and the back
+// office's roads (scans one row each or added up, a quantity typed in the
+// pending tab's or the picker cart's grid or in the line editor, 整单退货),
+// each return audited as saved or saved pending and audited later in
+// either order: the return that at its audit takes the last pieces gives
+// back what is left of what was paid, the cents the others rounded
+// included, so that the bill's returns come to what it was paid (not 59.70
+// or 58.23), and none gives back more than was paid for its pieces but
+// those cents.
 TEST_F(TillReturns, ABillOfOnePieceLinesReturnedOnAnyMixOfRoadsGivesBackWhatItWasPaid)
 {
     const struct {
         const char *what, *jgts;
         double writeOff;
-    } bills[] = {{"0.29 spread over the lines", "0", 0.29},
-                 {"0.29 on the discount line", "1", 0.29},
-                 {"1.76 on the discount line", "1", 1.76}};
+        bool oneLine;
+    } bills[] = {{"0.29 spread over the lines", "0", 0.29, false},
+                 {"0.29 on the discount line", "1", 0.29, false},
+                 {"1.76 on the discount line", "1", 1.76, false},
+                 {"one line of three, 0.29 spread", "0", 0.29, true},
+                 {"one line of three, 0.29 on the discount line", "1", 0.29, true}};
     // What was paid for the goods of the back office's return, by the sale lines they name.
     const auto paidFor = [&](const QString &at) {
         return num(QStringLiteral("select total(r.th_zsl*%1) from jxc_xsthsp r join jxc_lsxssp s on s.gl_djh=r.gl_djh2 and "
@@ -1450,12 +1458,14 @@ TEST_F(TillReturns, ABillOfOnePieceLinesReturnedOnAnyMixOfRoadsGivesBackWhatItWa
                        .arg(saleleft::paidPerPieceSql(QStringLiteral("s"))),
                    {at});
     };
-    // At the till: the first `lines` lines left of the bill (all at 0).
+    // At the till: the first `lines` lines left of the bill (all at 0), of
+    // a line of several pieces as many pieces.
     const auto till = [&](const QString &sale, int lines) {
         const LoadedSale l = loadSale(sale, newReturnNo());
         ASSERT_EQ(l.refusal, "");
         const ResultSet rs = returnLines(l.thDjh).run();
         for (int r = lines; lines > 0 && r < rs.rowCount(); ++r) deleteReturnLine(rs.text(r, "id").toLongLong());
+        if (lines > 0 && rs.num(0, "th_sl") > lines) setReturnQuantity(rs.text(0, "id").toLongLong(), lines);
         Refund r;
         r.due = r.cash = refundDue(l.thDjh, sale, "2").toDouble();
         EXPECT_LE(r.due, num("select total(th_zje) from jxc_xsthsp where gl_djh=? and a_owner=?", {l.thDjh, tillOwner()}) + 0.01);
@@ -1481,11 +1491,100 @@ TEST_F(TillReturns, ABillOfOnePieceLinesReturnedOnAnyMixOfRoadsGivesBackWhatItWa
         const QString xt = sreturn::saveReturn(h, &id);
         EXPECT_EQ(sreturn::checkDj(id, xt), "");
     };
+    // A back office's return under `at` saved pending at the cents the
+    // form's 应收 box shows (its header id in `id`); its number.
+    const auto pending = [&](const QString &at, const QString &kh, qint64 *id) {
+        sreturn::ReturnHeader h = cashReturn(at, kh);
+        h.payable = h.paid = roundN(sreturn::payable(at), 2);
+        EXPECT_LE(h.payable, paidFor(at) + 0.01);
+        return sreturn::saveReturn(h, id);
+    };
+    // The pending return audited: it gives back no more than was paid for
+    // its pieces but the cents, and what its header showed before when it
+    // takes the last pieces of the bill.
+    const auto audit = [&](const QString &xt, qint64 id, bool shownHolds = true) {
+        const double shown = -num("select th_yfje from jxc_xsthd where id=?", {id});
+        ASSERT_EQ(sreturn::checkDj(id, xt), "");
+        const double given = -num("select th_yfje from jxc_xsthd where id=?", {id});
+        EXPECT_LE(given, paidFor(xt) + 0.01);
+        if (shownHolds) EXPECT_NEAR(given, shown, 0.001);
+    };
+    const auto scanned = [&](const QString &sale, int scans) {
+        const QString kh = text("select kh_sn from jxc_lsxsd where gl_djh=?", {sale});
+        QString at = sreturn::provisionalNo("2024-05-15");
+        for (int i = 0; i < scans; ++i) at = sreturn::scanBarcode({at, "2024-05-15", kCk, kh, false}, "6900002").docNo;
+        return at;
+    };
+    const auto khOf = [&](const QString &sale) { return text("select kh_sn from jxc_lsxsd where gl_djh=?", {sale}); };
+    const auto lineOf = [&](const QString &xt) { return text("select id from jxc_xsthsp where gl_djh=? order by id limit 1", {xt}).toLongLong(); };
+    // `pieces` typed in the pending tab's grid of a return of one scan
+    // saved pending, its totals written as the tab writes them; the return.
+    const auto typedInPendingTab = [&](const QString &sale, const char *pieces, qint64 *id) {
+        const QString xt = pending(scanned(sale, 1), khOf(sale), id);
+        EXPECT_EQ(sreturn::editRow(false, lineOf(xt), "sl", pieces, khOf(sale), xt), "");
+        sreturn::updatePendingTotals(*id);
+        return xt;
+    };
+    // A scan saved pending, then one more saved pending with 2 typed in the
+    // pending tab's grid; audited in order or the second first.
+    const auto secondReturnTyped = [&](bool secondFirst) {
+        return [&, secondFirst](const QString &s) {
+            qint64 id[2] = {};
+            const QString xt[2] = {pending(scanned(s, 1), khOf(s), &id[0]), typedInPendingTab(s, "2", &id[1])};
+            for (int i = 0; i < 2; ++i) audit(xt[secondFirst ? 1 - i : i], id[secondFirst ? 1 - i : i], false);
+        };
+    };
+    // Three scans each saved pending, audited afterwards in order or the last first.
+    const auto threePending = [&](bool lastFirst) {
+        return [&, lastFirst](const QString &s) {
+            qint64 id[3] = {};
+            QString xt[3];
+            for (int i = 0; i < 3; ++i) xt[i] = pending(scanned(s, 1), khOf(s), &id[i]);
+            for (int i = 0; i < 3; ++i) audit(xt[lastFirst ? 2 - i : i], id[lastFirst ? 2 - i : i], false);
+        };
+    };
     const struct {
         const char *order;
         std::function<void(const QString &)> run;
     } orders[] = {
         {"three scans, each its own return", [&](const QString &s) { for (int i = 0; i < 3; ++i) office(s, 1); }},
+        {"three scans added up (cs_possk)",
+         [&](const QString &s) {
+             csPossk = "True";
+             office(s, 3);
+             csPossk = "False";
+         }},
+        {"a scan saved pending, 3 typed in the pending tab's grid",
+         [&](const QString &s) {
+             qint64 id = 0;
+             const QString xt = typedInPendingTab(s, "3", &id);
+             EXPECT_NEAR(num("select th_yfje from jxc_xsthd where id=?", {id}), -refundLeft(s), 0.001);
+             audit(xt, id);
+         }},
+        {"a row quick-added to the picker's cart, 3 typed in its grid",
+         [&](const QString &s) {
+             const QString at = sreturn::provisionalNo("2024-05-15");
+             const qint64 row = sreturn::addCartRow("10010002", kCk, khOf(s), "2024-05-15", at);
+             ASSERT_NE(row, 0);
+             EXPECT_EQ(sreturn::editRow(true, row, "sl", "3", khOf(s), at), "");
+             qint64 id = 0;
+             const QString xt = pending(cart::copyTo(sreturn::kind(), at, "2024-05-15", true, false, false, "jxc_tempspxf2"), khOf(s), &id);
+             audit(xt, id);
+         }},
+        {"a scan, then 3 typed in the line editor (修改商品)",
+         [&](const QString &s) {
+             const QString at = scanned(s, 1);
+             const qint64 line = lineOf(at);
+             EXPECT_EQ(editLineValue(docLineTable(sreturn::kind()), line, "sl", "3", LineRounding::TwoStep), "");
+             sreturn::spreadEditedLine(false, line, khOf(s), at);
+             qint64 id = 0;
+             const QString xt = pending(at, khOf(s), &id);
+             audit(xt, id);
+         }},
+        {"a scan pending, 2 typed in a second pending return's grid, audited in order", secondReturnTyped(false)},
+        {"a scan pending, 2 typed in a second pending return's grid, the second audited first", secondReturnTyped(true)},
+        {"three scans each saved pending, audited afterwards", threePending(false)},
+        {"three scans each saved pending, audited last first", threePending(true)},
         {"three scans in one return", [&](const QString &s) { office(s, 3); }},
         {"the till one by one", [&](const QString &s) { for (int i = 0; i < 3; ++i) till(s, 1); }},
         {"the till two, then a scan", [&](const QString &s) { till(s, 2); office(s, 1); }},
@@ -1499,8 +1598,10 @@ TEST_F(TillReturns, ABillOfOnePieceLinesReturnedOnAnyMixOfRoadsGivesBackWhatItWa
         for (const auto &o : orders) {
             SCOPED_TRACE(QStringLiteral("%1; %2").arg(QString::fromUtf8(b.what), QString::fromUtf8(o.order)).toStdString());
             csXsjgts = QString::fromLatin1(b.jgts);
+            csPossk = b.oneLine ? "True" : "False";
             const QString sale = sell({"6900002", "6900002", "6900002"}, {}, 0, b.writeOff);
-            ASSERT_EQ(text("select count(*) from jxc_lsxssp where gl_djh=? and g_sn<>'00000000'", {sale}), "3");
+            csPossk = "False";
+            ASSERT_EQ(text("select count(*) from jxc_lsxssp where gl_djh=? and g_sn<>'00000000'", {sale}), b.oneLine ? "1" : "3");
             const double paid = refundLeft(sale);
             ASSERT_NEAR(paid, 60 - b.writeOff, 0.001);
             o.run(sale);

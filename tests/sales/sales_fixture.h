@@ -9,6 +9,7 @@
 #include "books/login_state.h"
 #include "sales/sales_docs.h"
 #include "sales/sales_returns.h"
+#include "tests/support/scripted_prompter.h"
 #include "tests/support/test_support.h"
 
 #include <QStringList>
@@ -139,6 +140,19 @@ protected:
     }
     QString text(const QString &sql, const Params &p = {}) { return queryScalar(sql, p); }
     double num(const QString &sql, const Params &p = {}) { return queryScalar(sql, p).toDouble(); }
+    // An audited sale of `qty` of `gSn` at `dj` to the walk-in customer on
+    // 2024-06-30, paid what its line comes to; `headerId` gets its header.
+    QString auditedSale(const QString &gSn, double dj, double qty, qint64 *headerId = nullptr)
+    {
+        const QString no = sale::provisionalNo(QStringLiteral("2024-06-30"));
+        line(no, gSn, dj, qty);
+        qint64 id = 0;
+        const QString saved = sale::saveSale(saleHeader(no, KH, dj * qty, dj * qty), &id);
+        ScriptedPrompter ask;
+        EXPECT_EQ(sale::checkDj(id, saved, ask), QString());
+        if (headerId) *headerId = id;
+        return saved;
+    }
     // A tax-free undiscounted line of an operator.
     qint64 line(const QString &no, const QString &gSn, double dj, double sl, const QString &op = QStringLiteral("admin"))
     {

@@ -4,8 +4,10 @@
 // key named 客户/单据号 finding a customer or a number in 单据表, and the
 // cancel outside 单据表 refused with its second line.
 #include "tests/sales/sales_fixture.h"
+#include "base/numbers.h"
 #include "books/doc_kinds.h"
 #include "books/doc_rules.h"
+#include "books/sale_line_left.h"
 #include "sales/sales_returns.h"
 #include "books/doc_cart.h"
 #include "sales/tf_xsth.h"
@@ -29,6 +31,11 @@ protected:
     {
         return returnHeader(no, 0, 0, KH2, QStringLiteral("乙医院"));
     }
+    // A 体温计 scanned into a new return; its number.
+    QString scannedThermometer()
+    {
+        return sreturn::scanBarcode({sreturn::provisionalNo("2024-06-30"), "2024-06-30", WH, KH, false}, "6902").docNo;
+    }
     void returnLine(const QString &no, const QString &gSn, double zje)
     {
         execSql("insert into jxc_xsthsp (gl_djh,g_sn,a_name,th_dj,th_sl,th_zje,th_zsl) values (?,?,'admin',?,1,?,1)",
@@ -45,15 +52,7 @@ protected:
 // (not 30.00 and then 9.00).
 TEST_F(ReturnTabs, APriceTypedInAGridComesDownToWhatWasPaid)
 {
-    const QString sold = sale::provisionalNo("2024-06-30");
-    line(sold, S2, 19.5, 2);
-    qint64 saleId = 0;
-    const QString saleNo = sale::saveSale(saleHeader(sold, KH, 39, 39), &saleId);
-    ScriptedPrompter ask;
-    ASSERT_EQ(sale::checkDj(saleId, saleNo, ask), QString());
-    const auto scanned = [&] {
-        return sreturn::scanBarcode({sreturn::provisionalNo("2024-06-30"), "2024-06-30", WH, KH, false}, "6902").docNo;
-    };
+    auditedSale(S2, 19.5, 2);
     const struct {
         const char *road;
         const char *field; // the grid's column
@@ -76,7 +75,7 @@ TEST_F(ReturnTabs, APriceTypedInAGridComesDownToWhatWasPaid)
             h.account = QStringLiteral("现金");
             xt = sreturn::saveReturn(h, &id);
         } else {
-            sreturn::ReturnHeader h = returnHeader(scanned(), 19.5, 19.5);
+            sreturn::ReturnHeader h = returnHeader(scannedThermometer(), 19.5, 19.5);
             h.account = QStringLiteral("现金");
             xt = sreturn::saveReturn(h, &id);
             inForm<TF_Xsth>("F_Xsth", [&](TF_Xsth *f) {
@@ -92,13 +91,43 @@ TEST_F(ReturnTabs, APriceTypedInAGridComesDownToWhatWasPaid)
         }
         EXPECT_EQ(text("select printf('%.2f',th_dj)||'/'||printf('%.2f',th_zje) from jxc_xsthsp where gl_djh=?", {xt}), "19.50/19.50");
         ASSERT_EQ(sreturn::checkDj(id, xt), QString());
-        const QString rest = scanned();
+        const QString rest = scannedThermometer();
         EXPECT_EQ(text("select printf('%.2f',th_zje) from jxc_xsthsp where gl_djh=?", {rest}), "19.50");
         execSql("delete from jxc_xsthsp where gl_djh=?", {rest});
         // The piece goes back out for the next road.
         execSql("delete from jxc_xsthsp where gl_djh=?", {xt});
         execSql("delete from jxc_xsthd where gl_djh=?", {xt});
     }
+}
+
+// 体温计 ×2 sold for 70.77 (35.385 a piece, amounts kept unrounded). One
+// piece scanned back and saved pending at the 35.39 the form shows; 50.00
+// typed for it in the pending tab comes down to what was paid, and the
+// tab's totals keep the header and its money at the cents the form saves
+// (not 35.385). The other piece then gives back the 35.38 left: the sale
+// comes back 70.77, neither 70.765 nor 70.78.
+TEST_F(ReturnTabs, APriceCappedInThePendingTabKeepsTheHeaderAtTheCents)
+{
+    const QString saleNo = auditedSale(S2, 35.385, 2);
+    const QString at = scannedThermometer();
+    ASSERT_NEAR(roundN(sreturn::payable(at), 2), 35.39, 0.000001);
+    sreturn::ReturnHeader h = returnHeader(at, 35.39, 35.39);
+    h.account = QStringLiteral("现金");
+    qint64 id = 0;
+    const QString xt = sreturn::saveReturn(h, &id);
+    inForm<TF_Xsth>("F_Xsth", [&](TF_Xsth *f) {
+        f->showTab(1);
+        DocPendingTab *p = f->pendingTab;
+        ASSERT_TRUE(p->qShdj.locate("gl_djh", xt));
+        p->cxGrid3View->setCellValue(0, QStringLiteral("th_dj"), QStringLiteral("50"));
+        QCoreApplication::processEvents();
+        EXPECT_NEAR(p->qShsp.num("th_zje"), 35.385, 0.000001);
+    });
+    EXPECT_EQ(text("select th_yfje||'/'||th_sfje from jxc_xsthd where id=?", {id}), "-35.39/-35.39");
+    ASSERT_EQ(sreturn::checkDj(id, xt), QString());
+    const QString last = auditedReturn(scannedThermometer(), 35.38, 35.38);
+    EXPECT_EQ(text("select th_yfje from jxc_xsthd where gl_djh=?", {last}), "-35.38");
+    EXPECT_NEAR(saleleft::refundedOf(saleNo), 70.77, 0.000001);
 }
 
 TEST_F(ReturnTabs, PendingTotalsCountTheDiscountProduct)

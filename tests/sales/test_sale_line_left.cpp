@@ -3,6 +3,7 @@
 // pending return of a sale deleted meanwhile is refused at its audit, and a
 // sale a return took goods of keeps its customer.
 #include "tests/sales/sales_fixture.h"
+#include "base/numbers.h"
 #include "books/doc_cart.h"
 #include "books/doc_kinds.h"
 #include "books/doc_lines.h"
@@ -26,18 +27,6 @@ const QString kDate = QStringLiteral("2024-06-30");
 
 class SaleLineLeft : public SalesTest {
 protected:
-    // An audited sale of `qty` of `gSn` at `dj` to the walk-in customer.
-    QString auditedSale(const QString &gSn, double dj, double qty, qint64 *headerId = nullptr)
-    {
-        const QString no = sale::provisionalNo(kDate);
-        line(no, gSn, dj, qty);
-        qint64 id = 0;
-        const QString saved = sale::saveSale(saleHeader(no, KH, dj * qty, dj * qty), &id);
-        ScriptedPrompter ask;
-        EXPECT_EQ(sale::checkDj(id, saved, ask), QString());
-        if (headerId) *headerId = id;
-        return saved;
-    }
     // The return's lines by the sale they name: "sale:quantity ...".
     QString bySale(const QString &no)
     {
@@ -889,10 +878,12 @@ TEST_F(SaleLineLeft, EveryRoadInAnyOrderGivesBackWhatTheSaleWasPaid)
             QHash<QString, double> paid, shortfall;
             for (const QString &s : sales) paid[s] = num("select ls_sfje from jxc_lsxsd where gl_djh=?", {s});
             const auto back = [&](const QString &at, const QString &saleNo = {}) {
-                const double given = sreturn::payable(at), due = paidFor(at);
+                // At the cents the form's 应收 box holds.
+                const double given = roundN(sreturn::payable(at), 2), due = paidFor(at);
                 EXPECT_LE(given, due + 0.005);
                 const QString sale = text("select max(gl_djh2) from jxc_xsthsp where gl_djh=?", {at});
-                shortfall[sale] += std::max(0.0, due - given);
+                // Below what was paid beyond the cents its rows round to.
+                if (due - given > 0.05) shortfall[sale] += due - given;
                 auditedReturn(at, given, given, saleNo);
             };
             for (const Step &step : o.steps) {
@@ -924,7 +915,8 @@ TEST_F(SaleLineLeft, EveryRoadInAnyOrderGivesBackWhatTheSaleWasPaid)
                 if (anyLeft(s)) back(sreturn::copyWholeReturn(s, sreturn::provisionalNo(kDate), kDate), s);
             for (const QString &s : sales) {
                 SCOPED_TRACE(s.toStdString());
-                EXPECT_NEAR(saleleft::refundedOf(s), paid[s] - shortfall[s], 0.001);
+                // A shortfall at the cents the refunds are in.
+                EXPECT_NEAR(saleleft::refundedOf(s), paid[s] - shortfall[s], shortfall[s] > 0 ? 0.01 : 0.001);
                 EXPECT_FALSE(anyLeft(s));
             }
             dropEntries();

@@ -31,17 +31,6 @@ protected:
         registerSalesForms();
         execSql("insert into jxc_ckxx (ck_sn,ck_name,ck_asn) values ('100002','二号库','')");
     }
-    // An audited sale of `qty` of `gSn` at `dj` on 2024-06-30.
-    QString auditedSale(const QString &gSn, double dj, double qty)
-    {
-        const QString no = sale::provisionalNo(QStringLiteral("2024-06-30"));
-        line(no, gSn, dj, qty);
-        qint64 id = 0;
-        const QString saved = sale::saveSale(saleHeader(no, KH, dj * qty, dj * qty), &id);
-        ScriptedPrompter ask;
-        EXPECT_EQ(sale::checkDj(id, saved, ask), QString());
-        return saved;
-    }
     double stockOf(const QString &gSn, const QString &ck = WH)
     {
         return num("select kc_sl from jxc_kcsp where g_sn=? and ck_sn=?", {gSn, ck});
