@@ -254,7 +254,7 @@ TEST_F(PostedBookRepairTest, ARepairAndARecalculationOfAPostedBookChangeNothing)
     const Setting settings[] = {{0, -1}, {0, 0}, {1, -1}, {1, 1}, {2, -1}, {2, 2}, {4, -1}, {4, 2}};
     const QString goods[] = {P1, P2};
     const QString whs[] = {W1, W2};
-    int books = 0, outRows = 0, halves = 0;
+    int books = 0, outRows = 0, halves = 0, parted = 0, counted = 0;
     for (const Setting &set : settings) {
         for (int seed = 1; seed <= 6; ++seed) {
             SCOPED_TRACE(QStringLiteral("price places %1, totals %2, seed %3")
@@ -280,13 +280,16 @@ TEST_F(PostedBookRepairTest, ARepairAndARecalculationOfAPostedBookChangeNothing)
                 const double q = double(5 + rng.bounded(40)) / 10;
                 const double held = num("select ifnull(sum(kc_sl),0) from jxc_kcsp where g_sn=? and ck_sn=?", {g, ck});
                 const int kind = day <= 3 ? 0 : int(rng.bounded(8));
-                if (kind == 7 && held > 0) { // a stocktake counting q more or less than the book, at the warehouse's cost
+                if (kind == 7 && held > 0) { // a stocktake counting q more or less than the book
                     const stocktake::BatchKey b{g, "", "", "", ""};
                     const stocktake::BatchBook bb = stocktake::batchBook(ck, b);
                     const bool less = bb.sl >= q && rng.bounded(2);
                     const double count = less ? bb.sl - q : bb.sl + q;
                     outRows += less;
-                    ASSERT_EQ(stocktake::writeCountLine(stocktake::CountMode::CartAdd, 0, {b, bb.sl, count, bb.cost}), "");
+                    ++counted;
+                    // at the warehouse's cost at the price places, as the count editor shows it
+                    const stocktake::CountLine line{b, bb.sl, count, roundN(bb.cost, set.places)};
+                    ASSERT_EQ(stocktake::writeCountLine(stocktake::CountMode::CartAdd, 0, line), "");
                     stocktake::copyCart("PD240601" + no);
                     ASSERT_TRUE(stocktake::save({"PD240601" + no, date, ck, STAFF, ""}, "09:00", ask).audited);
                     continue;
@@ -320,12 +323,14 @@ TEST_F(PostedBookRepairTest, ARepairAndARecalculationOfAPostedBookChangeNothing)
                     const qint64 id = addSplitDoc("CF240601" + no, {g, ck, q, cost, 0},
                                                   {{r, rck, 2 * q, dj, splitdocs::lineAmount(dj, 2 * q)}}, "admin", at);
                     ASSERT_EQ(auditCf(id, "CF240601" + no), "");
+                    ++parted;
                 } else if (kind == 6) { // a bundle of g into the other product, at what its components cost
                     const QString r = g == P1 ? P2 : P1;
                     const double n = double(1 + rng.bounded(3));
                     const double zje = splitdocs::lineAmount(cost, q);
                     const qint64 id = addSplitDoc("KB240601" + no, {r, ck, n, zje / n, 0}, {{g, ck, q, cost, zje}}, "admin", at);
                     ASSERT_EQ(auditKb(id, "KB240601" + no), "");
+                    ++parted;
                 } else { // damage at the warehouse's cost
                     execSql("insert into jxc_bssp (gl_djh,g_sn,bs_sl,bs_dj,bs_zje,a_name) values (?,?,?,?,?,'admin')",
                             {"BS240601" + no, g, q, cost, stockdocs::damageAmount(q, cost)});
@@ -333,6 +338,8 @@ TEST_F(PostedBookRepairTest, ARepairAndARecalculationOfAPostedBookChangeNothing)
                     ASSERT_TRUE(stockdocs::save(*docKind("BS"), h, "09:00", ask).audited);
                 }
             }
+            // a bundle comes in at what its components cost: no difference booked
+            EXPECT_EQ(num("select count(*) from jxc_yyfy where gl_djh like 'KB%'"), 0);
             const QString posted = snapshot();
             ASSERT_TRUE(repairCostDifferences({{P1, 5}, {P2, 5}}, {W1, W2}, "2024-06-01", true, true).completed());
             EXPECT_EQ(bookDiff(snapshot(), posted), "") << "cost repair";
@@ -344,4 +351,6 @@ TEST_F(PostedBookRepairTest, ARepairAndARecalculationOfAPostedBookChangeNothing)
     EXPECT_EQ(books, 48);
     EXPECT_GT(outRows, 300);
     EXPECT_GT(halves, 10); // out-rows whose cost ends in half a unit of the totals places
+    EXPECT_GT(parted, 50);  // splits and bundles
+    EXPECT_GT(counted, 50); // stocktakes
 }
