@@ -4,6 +4,7 @@
 #include "tests/support/posting_fixture.h"
 #include "books/login_state.h"
 #include "engine/post_docs.h"
+#include "books/doc_rules.h"
 #include "stock/split_docs.h"
 
 using namespace splitdocs;
@@ -89,6 +90,11 @@ TEST_F(SplitRulesTest, TheShownAndSavedCostsAreThePostings)
     Head split{"CF24063010001", "2024-06-30", W1, STAFF, P1, "血压计", 17.753, 1.5};
     fillPreview(splitKind(), split, 10);
     EXPECT_EQ(text("select tmp_ckje from jxc_cfsptmp where g_sn=?", {P1}), "26.63");
+    // and the pending list shows a saved one's amount so
+    addSplitDoc("CF24063010002", {P1, W1, 1.5, 17.753, 0}, {{P2, W1, 1, 26.63, 26.63}}, "admin", "2024-06-30 09:00");
+    Params params;
+    const QString pending = docs::pendingSql(splitKind(), {}, params);
+    EXPECT_EQ(text("select hzje from (" + pending + ")", params), "26.63");
 
     setParam("cs_xsws", "2");
     adminSn = "100001";
