@@ -43,14 +43,15 @@ QString countDifference(const DocKind &k, const QString &table, const QString &c
 }
 
 // The product of a one-product header `a` (split, bundle): its name, cost,
-// quantity and their amount (hcbj, hsl, hzje).
+// quantity and their amount as its posting costs it (hcbj, hsl, hzje).
 QString headerProduct(const DocKind &k)
 {
     QString out = QStringLiteral(",(select g.g_name from jxc_goods g where g.g_sn=a.g_sn) as g_name");
     const QString cbj = headerColumnIf(k, "cbj"), sl = headerColumnIf(k, "sl");
     if (!cbj.isEmpty()) out += QStringLiteral(",a.%1 as hcbj").arg(cbj);
     if (!sl.isEmpty()) out += QStringLiteral(",a.%1 as hsl").arg(sl);
-    if (!cbj.isEmpty() && !sl.isEmpty()) out += QStringLiteral(",a.%1*a.%2 as hzje").arg(cbj, sl);
+    if (!cbj.isEmpty() && !sl.isEmpty())
+        out += QStringLiteral(",%1 as hzje").arg(lineCostSql(QStringLiteral("a.") + sl, QStringLiteral("a.") + cbj));
     return out;
 }
 

@@ -7,6 +7,7 @@
 #include "books/data_module.h"
 #include "books/doc_kinds.h"
 #include "base/refusal.h"
+#include "books/line_cost.h"
 #include "books/login_state.h"
 #include "books/schema.h"
 
@@ -25,6 +26,7 @@ struct StatItem {
     const char *date;   // header date column
     const char *qtyLines, *qty;
     const char *amtLines, *amt;
+    bool costed = false; // amt is a unit cost: the amount is qty at it as a line is costed (lineCost)
 };
 const StatItem kStats[] = {
     {"采购进货单", "jxc_jhd", "h.j_status=1", "j_jhrq", "jxc_jhsp", "l.jh_sl", "", "h.j_yfje"},
@@ -36,9 +38,9 @@ const StatItem kStats[] = {
     {"库存调拨单", "jxc_kcdbd", "h.db_status=1", "db_dbrq", "jxc_dbsp", "l.db_sl", "", "0"},
     {"商品报损单", "jxc_bsd", "h.bs_status=1", "bs_bsrq", "jxc_bssp", "l.bs_sl", "jxc_bssp", "l.bs_zje"},
     {"商品报溢单", "jxc_byd", "h.by_status=1", "by_byrq", "jxc_bysp", "l.by_sl", "jxc_bysp", "l.by_zje"},
-    {"被拆分商品", "jxc_cfd", "h.cf_status=1", "cf_cfrq", "", "h.cf_sl", "", "h.cf_sl*h.cf_cbj"},
+    {"被拆分商品", "jxc_cfd", "h.cf_status=1", "cf_cfrq", "", "h.cf_sl", "", "h.cf_cbj", true},
     {"拆分成的商品", "jxc_cfd", "h.cf_status=1", "cf_cfrq", "jxc_cfsp", "l.cf_sl", "jxc_cfsp", "l.cf_zje"},
-    {"捆绑成的商品", "jxc_kbd", "h.kb_status=1", "kb_kbrq", "", "h.kb_sl", "", "h.kb_sl*h.kb_cbj"},
+    {"捆绑成的商品", "jxc_kbd", "h.kb_status=1", "kb_kbrq", "", "h.kb_sl", "", "h.kb_cbj", true},
     {"被捆绑的商品", "jxc_kbd", "h.kb_status=1", "kb_kbrq", "jxc_kbsp", "l.kb_sl", "jxc_kbsp", "l.kb_zje"},
     {"库存盘点单", "jxc_kcpd", "h.pd_status=1", "pd_rq", "", "h.pd_sl", "", "h.kc_sl"},
     {"客户借货单", "jxc_khjh", "1=1", "jh_rq", "jxc_khjhsp", "l.jh_sl", "jxc_khjhsp", "l.jh_zje"},
@@ -127,14 +129,14 @@ void record(const QString &item, const QString &count, const QString &qty, const
             {todayText(), date, item, num(count).toDouble(), num(qty).toDouble(), num(amount).toDouble()});
 }
 
-QString sumOf(const StatItem &s, const char *lines, const char *expr, const QString &d)
+QString sumOf(const StatItem &s, const char *lines, const QString &expr, const QString &d)
 {
     const QString from =
         *lines
             ? QStringLiteral("%1 l join %2 h on l.gl_djh=h.gl_djh").arg(QLatin1String(lines), QLatin1String(s.header))
             : QStringLiteral("%1 h").arg(QLatin1String(s.header));
     return queryScalar(QStringLiteral("select sum(%1) from %2 where %3 and h.%4<=?")
-                           .arg(QLatin1String(expr), from, QLatin1String(s.filter), QLatin1String(s.date)),
+                           .arg(expr, from, QLatin1String(s.filter), QLatin1String(s.date)),
                        {d});
 }
 
@@ -269,7 +271,9 @@ void settleInOneWrite(const QString &date, const QString &d, const QString &mark
             count = queryScalar(QStringLiteral("select count(*) from %1 h where %2 and h.%3<=?")
                                     .arg(QLatin1String(s.header), QLatin1String(s.filter), QLatin1String(s.date)),
                                 {d});
-        record(QString::fromUtf8(s.name), count, sumOf(s, s.qtyLines, s.qty, d), sumOf(s, s.amtLines, s.amt, d), date);
+        const QString amount = s.costed ? lineCostSql(QLatin1String(s.qty), QLatin1String(s.amt)) : QLatin1String(s.amt);
+        record(QString::fromUtf8(s.name), count, sumOf(s, s.qtyLines, QLatin1String(s.qty), d), sumOf(s, s.amtLines, amount, d),
+               date);
     }
 
     step(QStringLiteral("删除单据"));

@@ -607,8 +607,10 @@ void rewriteSourceLines(const QString &table, const QString &key, const QString 
 
 namespace {
 
-// The kinds the cost walk treats apart, from the row's gl_flag.
-enum class CostFlag : quint8 { Other, Xs, Xt, Ly, Lt, Dh, Db, Issue };
+// The kinds the cost walk treats apart, from the row's gl_flag. Parted: a
+// split's or bundle's row, whose out-rows leave at the running average while
+// its in-rows keep the cost their document gave them.
+enum class CostFlag : quint8 { Other, Xs, Xt, Ly, Lt, Dh, Db, Parted, Issue };
 
 CostFlag costFlag(const char *f, int len, char *lower)
 {
@@ -623,7 +625,8 @@ CostFlag costFlag(const char *f, int len, char *lower)
     if (is("lt")) return CostFlag::Lt;
     if (is("dh")) return CostFlag::Dh;
     if (is("db")) return CostFlag::Db;
-    for (const char *x : {"bs", "by", "pd", "bh", "cf", "kb", "pl", "wp", "wt"})
+    if (is("cf") || is("kb")) return CostFlag::Parted;
+    for (const char *x : {"bs", "by", "pd", "bh", "pl", "wp", "wt"})
         if (is(x)) return CostFlag::Issue;
     return CostFlag::Other;
 }
@@ -767,8 +770,9 @@ void recalcGoodsListCost(const QString &id, const QString &updateDocs, const Wal
         double a = r.v[cJe], p = r.v[cDj], c = r.v[cZcb];
         const bool sale = f == CostFlag::Xs || f == CostFlag::Xt;
         const bool use = f == CostFlag::Ly || f == CostFlag::Lt;
-        if ((f == CostFlag::Db && q < 0) || f == CostFlag::Issue || use) {
-            // Transfers out, issues and requisitions leave at the running average.
+        if (((f == CostFlag::Db || f == CostFlag::Parted) && q < 0) || f == CostFlag::Issue || use) {
+            // Transfers out, what a split or bundle takes, issues and
+            // requisitions leave at the running average.
             const bool costMoved = use && !same(r, cZcb, e);
             if (!same(r, cDj, P) || !same(r, cJe, e) || !same(r, cZje, e) || costMoved) {
                 FastStmt &w = use ? updUse : updIssue;

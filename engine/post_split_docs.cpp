@@ -13,6 +13,7 @@
 #include "books/data_module.h"
 #include "books/doc_kinds.h"
 #include "books/doc_lines.h"
+#include "books/line_cost.h"
 #include "books/login_state.h"
 #include "books/rights.h"
 
@@ -112,10 +113,14 @@ void post(const Side &s, const QString &djh)
     execSql(QStringLiteral("update %1 set idck=id where idck is null and gl_djh=?").arg(L(k.lines)), {djh});
 
     // The columns both kinds of row share; `b` is the header or the line, `d` its product.
+    // The header's row costs its quantity at its unit cost as every line is
+    // costed (lineCost: 1.5 at 17.75 is 26.63 with totals rounded to 2
+    // places), the lines' rows their stored amounts.
     const auto rows = [&](const QString &from, int sign, const char *ghsName, const Params &tail) {
         const QString sg = sign < 0 ? QStringLiteral("-1*") : QString();
         const QString dj = from == L(k.header) ? p + QStringLiteral("_cbj") : p + QStringLiteral("_dj");
-        const QString zje = from == L(k.header) ? QStringLiteral("b.%1_sl*b.%2").arg(p, dj) : QStringLiteral("b.%1_zje").arg(p);
+        const QString zje = from == L(k.header) ? lineCostSql(QStringLiteral("b.%1_sl").arg(p), QStringLiteral("b.") + dj)
+                                                : QStringLiteral("b.%1_zje").arg(p);
         Params params{L(k.flag), djh, rq, h.text(0, "u_name"), QString::fromUtf8(ghsName), adminName, today, note};
         params << tail;
         writeStockLedgerRows(

@@ -2,6 +2,7 @@
 
 #include "books/data_module.h"
 #include "books/doc_kinds.h"
+#include "books/line_cost.h"
 #include "books/login_state.h"
 #include "books/schema.h"
 #include "base/text_safe.h"
@@ -255,7 +256,8 @@ void splitVars(Report &rep, const QString &, const DocKind &k, const HeaderSourc
     setCompanyVars(rep);
     const QString cbjCol = headerColumn(k, "cbj"), slCol = headerColumn(k, "sl");
     const ResultSet h = headerRow(src, QStringLiteral("a.*,b.g_name,b.g_jm,c.ck_name,b.dw_name,b.gg_name,b.color_name,"
-                                                      "a.%1*a.%2 as zje,d.u_name,b.g_sccs").arg(cbjCol, slCol),
+                                                      "%1 as zje,d.u_name,b.g_sccs")
+                                          .arg(lineCostSql(QStringLiteral("a.") + slCol, QStringLiteral("a.") + cbjCol)),
                                   QStringLiteral("left join jxc_goods b on a.g_sn=b.g_sn left join jxc_ckxx c on a.ck_sn=c.ck_sn "
                                                  "left join jxc_user d on a.u_sn=d.u_sn order by a.id desc"));
     const QByteArray cbj = cbjCol.toLatin1(), sl = slCol.toLatin1(), note = colOf(k, "note");

@@ -58,10 +58,7 @@ void fillWarehouses(KeyedList &list, bool allItem)
 
 bool auditOnSave() { return auditsOnSave(); }
 
-double lineAmount(double dj, double sl)
-{
-    return roundTotal(dj * sl);
-}
+double lineAmount(double dj, double sl) { return lineCost(sl, dj); }
 
 void keepHead(const DocKind &k, const Head &h)
 {
@@ -121,7 +118,7 @@ void fillPreview(const DocKind &k, const Head &h, double currentStock)
     const bool split = isSplit(k);
     Transaction tx(db());
     execSql(QStringLiteral("delete from jxc_cfsptmp where %1").arg(ownScratchRows()), ownScratchParams());
-    const double amount = h.cbj * h.sl;
+    const double amount = lineAmount(h.cbj, h.sl);
     execSql(QStringLiteral("insert into jxc_cfsptmp (g_sn,g_name,%1,%2,tmp_currkc,tmp_kc,a_name,a_owner) values (?,?,?,?,?,?,?,?)")
                 .arg(split ? QStringLiteral("tmp_cksl") : QStringLiteral("tmp_rksl"),
                      split ? QStringLiteral("tmp_ckje") : QStringLiteral("tmp_rkje")),
@@ -159,10 +156,14 @@ Saved save(const DocKind &k, const Head &h, const QString &time)
                             QVariantList{s.djh} + own.params)
                     .toInt();
         if (lines == 0) throw Refusal(kSaveLinesGone);
+        // A bundle's unit cost is what its components cost a piece, unrounded
+        // as the pending lines' editor keeps it, so that its row comes in at
+        // their total.
+        const double cbj = isSplit(k) ? h.cbj : bundleTotals(s.djh, h.sl).cbj;
         execSql(QStringLiteral("insert into %1 (gl_djh,ck_sn,%2,g_sn,%3_cbj,%3_sl,%4,%5,%6,u_sn,a_name,%3_note,t_ph,t_scrq,"
                                "t_yxq,t_mjph,idck,gl_djh2) values (?,?,?,?,?,?,0,'','',?,?,?,?,?,?,?,0,'')")
                     .arg(L(k.header), L(k.date), p(k), L(k.status), L(k.checker), L(k.chkrq)),
-                {s.djh, h.ckSn, h.date + QLatin1Char(' ') + time, h.gSn.trimmed(), h.cbj, h.sl, h.uSn, adminName,
+                {s.djh, h.ckSn, h.date + QLatin1Char(' ') + time, h.gSn.trimmed(), cbj, h.sl, h.uSn, adminName,
                  h.note.trimmed().left(200), ph, scrq, yxq, mjph});
         s.id = db().lastInsertId();
         releaseSavedLines(k, s.djh);

@@ -67,7 +67,8 @@ void fillPreview(const DocKind &kind, const Head &h, double currentStock);
 // "请选择仓库！"), the operator's lines with impossible numbers and a
 // document without lines refused; then in one transaction the number
 // refitted (the operator's lines follow it) and the header appended,
-// pending, dated date + " " + `time`. With audit on save (cs_shdj on) the
+// pending, dated date + " " + `time`; a bundle's unit cost is its lines'
+// total over its quantity (bundleTotals), h.cbj the split's. With audit on save (cs_shdj on) the
 // date veto and the audit follow (a refusal stays
 // pending and comes back as notice); without, the pending log line.
 // A refusal of the save is raised (Refusal) and nothing is written.
@@ -99,7 +100,8 @@ Totals bundleTotals(const QString &djh, double qty);
 // 0 counting as 1).
 void updateBundleCost(qint64 headerId);
 
-// A line amount: cost × quantity, to cs_jews with cs_zjews on.
+// A line's amount, and the split source's or the bundle product's:
+// quantity × cost as every line is costed (lineCost).
 double lineAmount(double dj, double sl);
 
 // The expiry a production date proposes with a shelf life, as stored:

@@ -637,7 +637,7 @@ void TF_Cfkb::showChoice(Entry &e, const Chosen &c)
         e.tscrqShown->setText(c.scrq);
         e.tmjphShown->setText(c.mjph);
         e.coefficient = c.coefficient;
-        e.tzje->setText(amount(cost * numberOf(e.tsl)));
+        e.tzje->setText(amount(lineAmount(cost, numberOf(e.tsl))));
     } else {
         e.shelfMonths = c.shelfMonths;
         e.tph->setText(c.ph);
@@ -651,7 +651,7 @@ void TF_Cfkb::showChoice(Entry &e, const Chosen &c)
         if (!r.isEmpty()) {
             e.tkc->setText(r.text(0, 1));
             e.tcbj->setText(r.text(0, 0));
-            e.tzje->setText(amount(numberOf(e.tsl) * r.num(0, 0)));
+            e.tzje->setText(amount(lineAmount(r.num(0, 0), numberOf(e.tsl))));
         }
     }
 }
@@ -682,7 +682,7 @@ void TF_Cfkb::quantityChanged(Entry &e)
 {
     const double q = numberOf(e.tsl);
     if (isSplit(*e.kind)) {
-        if (!e.tcbj->text().isEmpty() && !e.tkc->text().isEmpty()) e.tzje->setText(amount(numberOf(e.tcbj) * q));
+        if (!e.tcbj->text().isEmpty() && !e.tkc->text().isEmpty()) e.tzje->setText(amount(lineAmount(numberOf(e.tcbj), q)));
         if (!e.chosen.isEmpty()) {
             rescaleResults(e.gldjh->text(), e.coefficient, q);
             openLines(e);
@@ -718,7 +718,7 @@ void TF_Cfkb::warehouseChanged(Entry &e)
         e.batchStock = stock;
         e.tkc->setText(numText(e.batchStock));
         e.tcbj->setText(r.text(0, 1));
-        e.tzje->setText(amount(numberOf(e.tsl) * r.num(0, 1)));
+        e.tzje->setText(amount(lineAmount(r.num(0, 1), numberOf(e.tsl))));
         keepHead(e);
         return;
     }
@@ -733,7 +733,7 @@ void TF_Cfkb::warehouseChanged(Entry &e)
     }
     e.tkc->setText(r.text(0, 0));
     e.tcbj->setText(r.text(0, 1));
-    e.tzje->setText(amount(numberOf(e.tsl) * r.num(0, 1)));
+    e.tzje->setText(amount(lineAmount(r.num(0, 1), numberOf(e.tsl))));
     keepHead(e);
 }
 

@@ -12,11 +12,7 @@
 
 namespace {
 
-struct Part {
-    QString gSn, ck;
-    double sl = 0, dj = 0, zje = 0;
-    QString ph = {}, yxq = {};
-};
+using Part = SplitPart;
 
 class SplitDocTest : public PostingTest {
 protected:
@@ -42,24 +38,6 @@ protected:
 
     ScriptedPrompter ask;
 
-    // A saved, pending split ("CF") or bundle ("KB"): the header's product,
-    // warehouse, quantity and unit cost, then its lines.
-    qint64 doc(const QString &djh, const Part &head, const std::vector<Part> &lines, const QString &operatorName = "admin",
-               const QString &date = "2024-04-01 09:00")
-    {
-        const QString p = djh.startsWith("CF") ? "cf" : "kb";
-        execSql(QStringLiteral("insert into %1 (gl_djh,ck_sn,%2_%3,g_sn,%2_cbj,%2_sl,%2_status,%2_checker,%2_chkrq,u_sn,"
-                               "a_name,%2_note,t_ph,t_scrq,t_yxq,t_mjph,gl_djh2) values (?,?,?,?,?,?,0,'','',?,?,'备注',?,'',?,'','')")
-                    .arg(p == "cf" ? "jxc_cfd" : "jxc_kbd", p, p == "cf" ? "cfrq" : "kbrq"),
-                {djh, head.ck, date, head.gSn, head.dj, head.sl, STAFF, operatorName, head.ph, head.yxq});
-        const qint64 id = db().lastInsertId();
-        for (const Part &l : lines)
-            execSql(QStringLiteral("insert into %1 (gl_djh,g_sn,%2_dj,%2_sl,%2_zje,ck_sn,a_name,t_ph,t_scrq,t_yxq,t_mjph,"
-                                   "gl_djh2) values (?,?,?,?,?,?,?,?,'',?,'','')")
-                        .arg(p == "cf" ? "jxc_cfsp" : "jxc_kbsp", p),
-                    {djh, l.gSn, l.dj, l.sl, l.zje, l.ck, operatorName, l.ph, l.yxq});
-        return id;
-    }
     QString auditOf(const QString &djh, qint64 id) { return djh.startsWith("CF") ? auditCf(id, djh) : auditKb(id, djh); }
     // The book without the links the audit gives the lines and without the
     // stock and batch rows a posting created and its cancel left at 0.
@@ -88,7 +66,7 @@ const UnCheckOptions quiet{.confirm = false};
 TEST_F(SplitDocTest, SplitBooksSourceOutResultsInAndTheCostDifference)
 {
     const QString n = "CF24040110001";
-    const qint64 id = doc(n, {P1, W1, 2, 30, 0, "A-1/2", "2026-01"},
+    const qint64 id = addSplitDoc(n, {P1, W1, 2, 30, 0, "A-1/2", "2026-01"},
                           {{P2, W1, 5, 5, 25, "R-1"}, {P3, W2, 1, 40, 40, "N1", "2027-05"}});
     const QString before = book();
     const double p1 = gkc(P1), p3 = gkc(P3);
@@ -152,7 +130,7 @@ TEST_F(SplitDocTest, BundleRecomputesTheComponentsAverageNotTheBundleProducts)
     const QString n = "KB24040110001";
     execSql("update jxc_goods set g_pjjj=99 where g_sn in (?,?)", {P2, P3});
     execSql("update jxc_goods set g_pjjj=77 where g_sn=?", {P1});
-    const qint64 id = doc(n, {P1, W1, 1, 60, 0, "K1", "2027-01"},
+    const qint64 id = addSplitDoc(n, {P1, W1, 1, 60, 0, "K1", "2027-01"},
                           {{P2, W1, 2, 5, 10}, {P3, W1, 4, 5, 20}, {P2, W2, 6, 5, 30}});
     const double p1 = gkc(P1), p2 = gkc(P2);
 
@@ -191,7 +169,7 @@ TEST_F(SplitDocTest, PostThenCancelGivesTheBookBackForBothKinds)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.djh);
         const QString n = c.djh;
-        const qint64 id = doc(n, c.head, c.lines);
+        const qint64 id = addSplitDoc(n, c.head, c.lines);
         const QString before = book();
         ASSERT_EQ(auditOf(n, id), "");
         ASSERT_NE(book(), before);
@@ -224,7 +202,7 @@ TEST_F(SplitDocTest, CancelGivesBackTheCostsItChanged)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.djh);
         const QString n = c.djh;
-        const qint64 id = doc(n, c.head, c.lines);
+        const qint64 id = addSplitDoc(n, c.head, c.lines);
         const QString before = book();
         execSql("insert into jxc_kcsp (g_sn,ck_sn,kc_sl,kc_zsl,kc_cbj,kc_xssl,kc_zcb) values (?,?,0,0,0,0,0)", {P4, W1});
         ASSERT_EQ(costs(), "0/0");
@@ -241,18 +219,18 @@ TEST_F(SplitDocTest, AverageAfterTheWalkAndRoundedCostDifference)
 {
     // P2 holds 20 at 5 in each warehouse; 20 more at 15 into the second: that
     // warehouse's cost is 10, the average over both (100 + 400) / 60.
-    const qint64 a = doc("CF24040110001", {P1, W1, 1, 300, 0, "A-1/2", "2026-01"}, {{P2, W2, 20, 15, 300}});
+    const qint64 a = addSplitDoc("CF24040110001", {P1, W1, 1, 300, 0, "A-1/2", "2026-01"}, {{P2, W2, 20, 15, 300}});
     ASSERT_EQ(auditCf(a, "CF24040110001"), "");
     EXPECT_EQ(num("select kc_cbj from jxc_kcsp where g_sn=? and ck_sn=?", {P2, W2}), 10);
     EXPECT_EQ(pjjj(P2), 8.33);
 
     // 3 at 3.333 is 9.999 against 10.00 of results: dust below the total decimals books nothing.
-    const qint64 b = doc("CF24040110002", {P1, W1, 3, 3.333, 0, "A-1/2", "2026-01"}, {{P3, W1, 2, 5, 10}});
+    const qint64 b = addSplitDoc("CF24040110002", {P1, W1, 3, 3.333, 0, "A-1/2", "2026-01"}, {{P3, W1, 2, 5, 10}});
     ASSERT_EQ(auditCf(b, "CF24040110002"), "");
     EXPECT_EQ(num("select count(*) from jxc_yyfy where gl_djh='CF24040110002'"), 0);
 
     // A month without figures for the warehouse is left without them.
-    const qint64 c = doc("CF24050110001", {P1, W1, 1, 30, 0, "A-1/2", "2026-01"}, {{P3, W1, 6, 5, 30}}, "admin", "2024-05-01 09:00");
+    const qint64 c = addSplitDoc("CF24050110001", {P1, W1, 1, 30, 0, "A-1/2", "2026-01"}, {{P3, W1, 6, 5, 30}}, "admin", "2024-05-01 09:00");
     ASSERT_EQ(auditCf(c, "CF24050110001"), "");
     EXPECT_EQ(num("select count(*) from jxc_kcjs where js_rq='2024-05'"), 0);
 }
@@ -275,7 +253,7 @@ TEST_F(SplitDocTest, MissingRecordsAreRefusedAndOnlyTheIdentifiedDocumentPosts)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.djh);
         const QString n = c.djh;
-        const qint64 id = doc(n, {P1, W1, 1, 30, 0, "A-1/2", "2026-01"}, {{P2, W1, 1, 30, 30}});
+        const qint64 id = addSplitDoc(n, {P1, W1, 1, 30, 0, "A-1/2", "2026-01"}, {{P2, W1, 1, 30, 30}});
         execSql(c.breakIt);
         const QString before = snapshot();
         const QString refusal = auditOf(n, id);
@@ -285,8 +263,8 @@ TEST_F(SplitDocTest, MissingRecordsAreRefusedAndOnlyTheIdentifiedDocumentPosts)
 
     // Two operators saved a split under one number: only the audited one's lines post.
     const QString n = "CF24040210001";
-    const qint64 mine = doc(n, {P1, W1, 1, 30, 0, "A-1/2", "2026-01"}, {{P2, W1, 6, 5, 30}});
-    doc(n, {P3, W1, 1, 5, 0}, {{P2, W1, 1, 5, 5}}, "clerk");
+    const qint64 mine = addSplitDoc(n, {P1, W1, 1, 30, 0, "A-1/2", "2026-01"}, {{P2, W1, 6, 5, 30}});
+    addSplitDoc(n, {P3, W1, 1, 5, 0}, {{P2, W1, 1, 5, 5}}, "clerk");
     ASSERT_EQ(auditCf(mine, n), "");
     EXPECT_EQ(text("select group_concat(g_sn||':'||gl_sl) from jxc_goodslist where gl_djh=?", {n}), P1 + ":-1," + P2 + ":6");
     const QString moved = text("select gl_djh from jxc_cfd where a_name='clerk'");
@@ -301,7 +279,7 @@ TEST_F(SplitDocTest, AFailureHalfWayLeavesTheBookAsItWas)
     for (const char *when : whens) {
         SCOPED_TRACE(when);
         const QString n = QStringLiteral("CF2404011000%1").arg(++i);
-        const qint64 id = doc(n, {P1, W1, 1, 30, 0, "A-1/2", "2026-01"}, {{P2, W1, 1, 40, 40}});
+        const qint64 id = addSplitDoc(n, {P1, W1, 1, 30, 0, "A-1/2", "2026-01"}, {{P2, W1, 1, 40, 40}});
         execSql(QStringLiteral("create trigger boom %1 begin select raise(abort,'boom'); end").arg(when));
         const QString before = snapshot();
         EXPECT_THROW(auditCf(id, n), SqlError);
@@ -331,7 +309,7 @@ TEST_F(SplitDocTest, BatchesAreTestedAtTheAuditAndTheCancelWhereNegativeStockIsR
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.djh);
-        const qint64 id = doc(c.djh, c.head, c.lines);
+        const qint64 id = addSplitDoc(c.djh, c.head, c.lines);
         const QString before = snapshot();
         EXPECT_EQ(auditOf(c.djh, id), c.refusal);
         EXPECT_EQ(snapshot(), before);
@@ -342,7 +320,7 @@ TEST_F(SplitDocTest, BatchesAreTestedAtTheAuditAndTheCancelWhereNegativeStockIsR
 
     // A split's part partly sold from its batch: its cancel would leave the batch at -3.
     const QString n = "CF24040210001";
-    const qint64 id = doc(n, {P1, W1, 1, 30, 0, "A-1/2", "2026-01"}, {{P2, W1, 5, 6, 30, "R-1"}});
+    const qint64 id = addSplitDoc(n, {P1, W1, 1, 30, 0, "A-1/2", "2026-01"}, {{P2, W1, 5, 6, 30, "R-1"}});
     ASSERT_EQ(auditCf(id, n), "");
     addSale({"XS24040310001", "2024-04-03 09:00", W1, {}, 30, 30}, {{P2, 3, 3, 10, 30, -1, "R-1"}});
     ASSERT_EQ(auditXs("XS24040310001"), "");

@@ -321,6 +321,11 @@ TEST_F(PrintTest, LoanTransferAndSplitValues)
     EXPECT_EQ(rep.variable(QStringLiteral("gName")), QStringLiteral("电子血压计"));
     EXPECT_EQ(rep.variable(QStringLiteral("cfZje")), QStringLiteral("20"));
     EXPECT_EQ(rep.variable(QStringLiteral("cfNote")), QStringLiteral("第2行"));
+    // 1.5 at 17.75, totals rounded to 2 places: the amount its posting writes
+    csZjews = QStringLiteral("1");
+    execSql(QStringLiteral("update jxc_cfd set cf_cbj=17.75,cf_sl=1.5 where gl_djh='CF2406300001'"));
+    printDocVars(rep, QStringLiteral("CF2406300001"), QStringLiteral("spcf"));
+    EXPECT_EQ(rep.variable(QStringLiteral("cfZje")), QStringLiteral("26.63"));
     printDocVars(rep, QStringLiteral("KB0"), QStringLiteral("spkb"));
     EXPECT_EQ(rep.variable(QStringLiteral("gName")), QString());
 }

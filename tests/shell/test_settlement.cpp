@@ -158,6 +158,19 @@ TEST_F(SettlementTest, OneCarryForwardPerPairPartnerAndAccount)
     EXPECT_FALSE(settledOnOrAfter("2025-01-01"));
 }
 
+// The statistics count a split's source and a bundle's product at what their
+// postings wrote: 1.5 at 17.75 with totals rounded to 2 places is 26.63.
+TEST_F(SettlementTest, SplitAndBundleHeadersCountAsTheirPostingsCostThem)
+{
+    csZjews = "1";
+    csJews = "2";
+    execSql("insert into jxc_cfd (gl_djh,cf_cfrq,cf_status,cf_cbj,cf_sl) values ('CF1','2024-05-01',1,17.75,1.5)");
+    execSql("insert into jxc_kbd (gl_djh,kb_kbrq,kb_status,kb_cbj,kb_sl) values ('KB1','2024-05-01',1,17.75,1.5)");
+    settleBooks(kDate);
+    EXPECT_EQ(rowsText(openSelect("select nj_xm,nj_sl,nj_je from jxc_nj where nj_xm in ('被拆分商品','捆绑成的商品') order by id")),
+              "被拆分商品|1.5|26.63\n捆绑成的商品|1.5|26.63");
+}
+
 TEST_F(SettlementTest, AFailureHalfWayLeavesTheFileAsItWas)
 {
     const QByteArray before = hashOf(db().path());

@@ -9,8 +9,10 @@
 #include "books/line_cost.h"
 #include "books/login_state.h"
 #include "engine/post_docs.h"
+#include "engine/post_split_docs.h"
 #include "engine/stock_repair.h"
 #include "engine/stock_rows.h"
+#include "stock/split_docs.h"
 #include "stock/stock_docs.h"
 #include "stock/stocktake.h"
 #include "tests/support/scripted_prompter.h"
@@ -181,9 +183,65 @@ TEST_F(PostedBookRepairTest, AHalfCentOutRowIsRepairedAsItWasPosted)
     }
 }
 
-// Random books of receipts, sales costed at the cost of their day, transfers
-// and damage at it, each line with the amount its form writes (a transfer of
-// 1.5 at 17.75 is 26.63 with totals rounded to 2 places), posted in the
+// A split's source and a bundle's product are costed as every line: 1.5 at
+// 17.75 (price places 2) or at 17.753 (price places 4) is 26.63 with totals
+// rounded to 2 places, as the split's result line and the bundle's
+// component line. The posting books no cost difference, and the cost
+// repair and the recalculation leave the book as posted.
+TEST_F(PostedBookRepairTest, ASplitsAndABundlesRowsArePostedAsTheirLinesAndTheRepairCostThem)
+{
+    setParam("cs_zjews", "1");
+    setParam("cs_jews", "2");
+    struct Case {
+        const char *djh;
+        int places;
+        double cost;           // of P2 in W1
+        const char *figures;   // P2 out of W1, the row in, W1's value, the cost difference booked
+    };
+    const Case cases[] = {
+        {"CF24060210001", 2, 17.75, "-26.63 / 26.63 / 150.87 / "},
+        {"CF24060210001", 4, 17.753, "-26.63 / 26.63 / 150.9 / "},
+        {"KB24060210001", 2, 17.75, "-26.63 / 26.63 / 150.87 / "},
+        {"KB24060210001", 4, 17.753, "-26.63 / 26.63 / 150.9 / "},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 at price places %2").arg(c.djh).arg(c.places).toStdString());
+        Transaction book(db()); // rolled back
+        setParam("cs_xsws", QString::number(c.places));
+        const double received = roundTotal(10 * c.cost);
+        addReceipt({"CJ24060110001", "2024-06-01 09:00", W1, {}, received, received}, {{P2, 10, 10, c.cost, received}});
+        ASSERT_EQ(auditCj("CJ24060110001"), "");
+        const QString n = c.djh;
+        const double cost = costPrice(P2, W1, "2024-06-02 09:00"), line = splitdocs::lineAmount(cost, 1.5);
+        ASSERT_EQ(cost, c.cost);
+        // The split takes 1.5 of P2 into 1.5 of P1 in W2 at its cost; the
+        // bundle makes 1.5 of P1 in W2 out of them, at the unit cost its form
+        // showed (at the price places).
+        const bool split = n.startsWith("CF");
+        const qint64 id = split ? addSplitDoc(n, {P2, W1, 1.5, cost, 0}, {{P1, W2, 1.5, cost, line}}, "admin", "2024-06-02 09:00")
+                                : addSplitDoc(n, {P1, W2, 1.5, roundN(line / 1.5, c.places), 0}, {{P2, W1, 1.5, cost, line}},
+                                              "admin", "2024-06-02 09:00");
+        ASSERT_EQ(split ? auditCf(id, n) : auditKb(id, n), "");
+        const auto figures = [&] {
+            return text("select gl_zje from jxc_goodslist where gl_djh=? and g_sn=?", {n, P2}) + " / " +
+                   text("select gl_zje from jxc_goodslist where gl_djh=? and g_sn=?", {n, P1}) + " / " +
+                   text("select kc_zcb from jxc_kcsp where g_sn=? and ck_sn=?", {P2, W1}) + " / " +
+                   text("select group_concat(fy_je||' '||fy_note) from jxc_yyfy where gl_djh=?", {n});
+        };
+        EXPECT_EQ(figures(), c.figures);
+        const QString posted = snapshot();
+        ASSERT_TRUE(repairCostDifferences({{P1, 5}, {P2, 5}}, {W1, W2}, "2024-06-01", true, true).completed());
+        EXPECT_EQ(bookDiff(snapshot(), posted), "") << "cost repair";
+        ASSERT_TRUE(recalcStock("-1", "2024-06-01").completed());
+        EXPECT_EQ(bookDiff(snapshot(), posted), "") << "recalculation";
+    }
+}
+
+// Random books of receipts, sales costed at the cost of their day, transfers,
+// damage and stocktakes at it, splits whose results take the price the line
+// editor proposes and bundles at what their components cost, each line with
+// the amount its form writes (a transfer of 1.5 at 17.75 is 26.63 with
+// totals rounded to 2 places), posted in the
 // order of their dates, at price places 0, 1, 2 and 4, totals rounded or
 // not: the first cost repair, the documents' lines included, and the
 // recalculation find the book as the postings wrote it.
@@ -196,7 +254,7 @@ TEST_F(PostedBookRepairTest, ARepairAndARecalculationOfAPostedBookChangeNothing)
     const Setting settings[] = {{0, -1}, {0, 0}, {1, -1}, {1, 1}, {2, -1}, {2, 2}, {4, -1}, {4, 2}};
     const QString goods[] = {P1, P2};
     const QString whs[] = {W1, W2};
-    int books = 0, outRows = 0, halves = 0;
+    int books = 0, outRows = 0, halves = 0, parted = 0, counted = 0;
     for (const Setting &set : settings) {
         for (int seed = 1; seed <= 6; ++seed) {
             SCOPED_TRACE(QStringLiteral("price places %1, totals %2, seed %3")
@@ -211,6 +269,7 @@ TEST_F(PostedBookRepairTest, ARepairAndARecalculationOfAPostedBookChangeNothing)
             setParam("cs_kc", "0");
             csShdj = "1";
             csDbdj = "0";
+            for (const QString &ck : whs) execSql("insert into jxc_kcjs (js_rq,ck_sn,js_sl,js_zje) values ('2024-06',?,0,0)", {ck});
             QRandomGenerator rng{quint32(seed * 16 + set.places * 2 + (set.rounded >= 0))};
             const auto price = [&] { return roundN(double(200 + rng.bounded(4800)) / 100, set.places); };
             for (int day = 1; day <= 24; ++day) {
@@ -220,7 +279,21 @@ TEST_F(PostedBookRepairTest, ARepairAndARecalculationOfAPostedBookChangeNothing)
                 const QString g = goods[rng.bounded(2)], ck = whs[rng.bounded(2)];
                 const double q = double(5 + rng.bounded(40)) / 10;
                 const double held = num("select ifnull(sum(kc_sl),0) from jxc_kcsp where g_sn=? and ck_sn=?", {g, ck});
-                const int kind = day <= 3 ? 0 : int(rng.bounded(5));
+                const int kind = day <= 3 ? 0 : int(rng.bounded(8));
+                if (kind == 7 && held > 0) { // a stocktake counting q more or less than the book
+                    const stocktake::BatchKey b{g, "", "", "", ""};
+                    const stocktake::BatchBook bb = stocktake::batchBook(ck, b);
+                    const bool less = bb.sl >= q && rng.bounded(2);
+                    const double count = less ? bb.sl - q : bb.sl + q;
+                    outRows += less;
+                    ++counted;
+                    // at the warehouse's cost at the price places, as the count editor shows it
+                    const stocktake::CountLine line{b, bb.sl, count, roundN(bb.cost, set.places)};
+                    ASSERT_EQ(stocktake::writeCountLine(stocktake::CountMode::CartAdd, 0, line), "");
+                    stocktake::copyCart("PD240601" + no);
+                    ASSERT_TRUE(stocktake::save({"PD240601" + no, date, ck, STAFF, ""}, "09:00", ask).audited);
+                    continue;
+                }
                 if (kind == 0 || held < q) { // a receipt
                     const double p = price(), zje = roundTotal(q * p);
                     addReceipt({"CJ240601" + no, at, ck, {}, zje, zje}, {{g, q, q, p, zje}});
@@ -244,6 +317,20 @@ TEST_F(PostedBookRepairTest, ARepairAndARecalculationOfAPostedBookChangeNothing)
                     const QString other = ck == W1 ? W2 : W1;
                     const stockdocs::Head h{"DB240601" + no, date, ck, "仓", other, "仓", STAFF, "默认员工", ""};
                     ASSERT_TRUE(stockdocs::save(*docKind("DB"), h, "09:00", ask).audited);
+                } else if (kind == 5) { // a split of g into 2 of the other product a piece, at what the line editor proposes
+                    const QString r = g == P1 ? P2 : P1, rck = whs[rng.bounded(2)];
+                    const double dj = splitdocs::resultProposal(g, 2, r).dj;
+                    const qint64 id = addSplitDoc("CF240601" + no, {g, ck, q, cost, 0},
+                                                  {{r, rck, 2 * q, dj, splitdocs::lineAmount(dj, 2 * q)}}, "admin", at);
+                    ASSERT_EQ(auditCf(id, "CF240601" + no), "");
+                    ++parted;
+                } else if (kind == 6) { // a bundle of g into the other product, at what its components cost
+                    const QString r = g == P1 ? P2 : P1;
+                    const double n = double(1 + rng.bounded(3));
+                    const double zje = splitdocs::lineAmount(cost, q);
+                    const qint64 id = addSplitDoc("KB240601" + no, {r, ck, n, zje / n, 0}, {{g, ck, q, cost, zje}}, "admin", at);
+                    ASSERT_EQ(auditKb(id, "KB240601" + no), "");
+                    ++parted;
                 } else { // damage at the warehouse's cost
                     execSql("insert into jxc_bssp (gl_djh,g_sn,bs_sl,bs_dj,bs_zje,a_name) values (?,?,?,?,?,'admin')",
                             {"BS240601" + no, g, q, cost, stockdocs::damageAmount(q, cost)});
@@ -251,6 +338,8 @@ TEST_F(PostedBookRepairTest, ARepairAndARecalculationOfAPostedBookChangeNothing)
                     ASSERT_TRUE(stockdocs::save(*docKind("BS"), h, "09:00", ask).audited);
                 }
             }
+            // a bundle comes in at what its components cost: no difference booked
+            EXPECT_EQ(num("select count(*) from jxc_yyfy where gl_djh like 'KB%'"), 0);
             const QString posted = snapshot();
             ASSERT_TRUE(repairCostDifferences({{P1, 5}, {P2, 5}}, {W1, W2}, "2024-06-01", true, true).completed());
             EXPECT_EQ(bookDiff(snapshot(), posted), "") << "cost repair";
@@ -262,4 +351,6 @@ TEST_F(PostedBookRepairTest, ARepairAndARecalculationOfAPostedBookChangeNothing)
     EXPECT_EQ(books, 48);
     EXPECT_GT(outRows, 300);
     EXPECT_GT(halves, 10); // out-rows whose cost ends in half a unit of the totals places
+    EXPECT_GT(parted, 50);  // splits and bundles
+    EXPECT_GT(counted, 50); // stocktakes
 }

@@ -4,6 +4,7 @@
 #include "tests/support/posting_fixture.h"
 #include "books/login_state.h"
 #include "engine/post_docs.h"
+#include "books/doc_rules.h"
 #include "stock/split_docs.h"
 
 using namespace splitdocs;
@@ -75,6 +76,40 @@ TEST_F(SplitRulesTest, QuickPicksAndLineWrites)
     l.ph = " ";
     EXPECT_EQ(writeLine(splitKind(), LineMode::CartModi, id, l), "");
     EXPECT_EQ(text("select t_ph||t_yxq||t_mjph from jxc_tempspxf where id=?", {id}), "");
+}
+
+// What the form shows and saves is what the posting writes, with totals
+// rounded to 2 places: the split preview's source of 1.5 at 17.753 leaves
+// at 26.63, and a bundle of 3 made of 10.00 of parts, its unit cost shown
+// as 3.33, comes in at 10.00 without a cost difference.
+TEST_F(SplitRulesTest, TheShownAndSavedCostsAreThePostings)
+{
+    setParam("cs_zjews", "1");
+    setParam("cs_jews", "2");
+    setParam("cs_xsws", "4");
+    Head split{"CF24063010001", "2024-06-30", W1, STAFF, P1, "血压计", 17.753, 1.5};
+    fillPreview(splitKind(), split, 10);
+    EXPECT_EQ(text("select tmp_ckje from jxc_cfsptmp where g_sn=?", {P1}), "26.63");
+    // and the pending list shows a saved one's amount so
+    addSplitDoc("CF24063010002", {P1, W1, 1.5, 17.753, 0}, {{P2, W1, 1, 26.63, 26.63}}, "admin", "2024-06-30 09:00");
+    Params params;
+    const QString pending = docs::pendingSql(splitKind(), {}, params);
+    EXPECT_EQ(text("select hzje from (" + pending + ")", params), "26.63");
+
+    setParam("cs_xsws", "2");
+    adminSn = "100001";
+    roleSn = kAdminRole;
+    csShdj = "1";
+    addReceipt({"CJ24063010001", "2024-06-30 09:00", W1, {}, 50, 50}, {{P2, 5, 5, 10, 50}});
+    ASSERT_EQ(auditCj("CJ24063010001"), "");
+    execSql("insert into jxc_kbsp (gl_djh,g_sn,kb_dj,kb_sl,kb_zje,ck_sn,a_name,t_ph,t_scrq,t_yxq,t_mjph,gl_djh2) "
+            "values ('KB24063010001',?,10,1,10,?,'admin','','','','','')",
+            {P2, W1});
+    const Saved s = save(bundleKind(), {"KB24063010001", "2024-06-30", W1, STAFF, P3, "轮椅", 3.33, 3}, "10:00");
+    ASSERT_TRUE(s.audited) << s.notice.toStdString();
+    EXPECT_EQ(text("select gl_zje from jxc_goodslist where gl_djh=? and g_sn=?", {s.djh, P3}), "10");
+    EXPECT_EQ(num("select count(*) from jxc_yyfy where gl_djh=?", {s.djh}), 0);
+    resetLoginState();
 }
 
 } // namespace

@@ -179,3 +179,20 @@ QStringList PostingTest::ledger(const QString &gSn, const QString &ckSn)
     for (int r = 0; r < rs.rowCount(); ++r) out << rs.text(r, 0) + "/" + rs.text(r, 1) + "/" + rs.text(r, 2);
     return out;
 }
+
+qint64 PostingTest::addSplitDoc(const QString &djh, const SplitPart &head, const std::vector<SplitPart> &lines,
+                                const QString &operatorName, const QString &date)
+{
+    const QString p = djh.startsWith("CF") ? "cf" : "kb";
+    execSql(QStringLiteral("insert into %1 (gl_djh,ck_sn,%2_%3,g_sn,%2_cbj,%2_sl,%2_status,%2_checker,%2_chkrq,u_sn,"
+                           "a_name,%2_note,t_ph,t_scrq,t_yxq,t_mjph,gl_djh2) values (?,?,?,?,?,?,0,'','',?,?,'备注',?,'',?,'','')")
+                .arg(p == "cf" ? "jxc_cfd" : "jxc_kbd", p, p == "cf" ? "cfrq" : "kbrq"),
+            {djh, head.ck, date, head.gSn, head.dj, head.sl, STAFF, operatorName, head.ph, head.yxq});
+    const qint64 id = db().lastInsertId();
+    for (const SplitPart &l : lines)
+        execSql(QStringLiteral("insert into %1 (gl_djh,g_sn,%2_dj,%2_sl,%2_zje,ck_sn,a_name,t_ph,t_scrq,t_yxq,t_mjph,"
+                               "gl_djh2) values (?,?,?,?,?,?,?,?,'',?,'','')")
+                    .arg(p == "cf" ? "jxc_cfsp" : "jxc_kbsp", p),
+                {djh, l.gSn, l.dj, l.sl, l.zje, l.ck, operatorName, l.ph, l.yxq});
+    return id;
+}

@@ -36,6 +36,14 @@ struct Line {
     qint64 id3 = 0;
 };
 
+// A split's or bundle's header (its product, warehouse, quantity and unit
+// cost) or one of its lines.
+struct SplitPart {
+    QString gSn, ck;
+    double sl = 0, dj = 0, zje = 0;
+    QString ph = {}, yxq = {};
+};
+
 struct Doc {
     QString djh, date, ck = W1, partner = {};
     double yfje = 0, sfje = 0, fpje = 0, yf = 0, bzf = 0;
@@ -56,6 +64,10 @@ protected:
     void addPurchaseReturn(const Doc &d, const std::vector<Line> &lines);
     void addSale(const Doc &d, const std::vector<Line> &lines);
     void addSalesReturn(const Doc &d, const std::vector<Line> &lines);
+    // A pending split (number "CF…") or bundle ("KB…") as its form saves it:
+    // the header with note 备注 dated `date`, then its lines; its header id.
+    qint64 addSplitDoc(const QString &djh, const SplitPart &head, const std::vector<SplitPart> &lines,
+                       const QString &operatorName = "admin", const QString &date = "2024-04-01 09:00");
     // A collection (SK) or payment (FK) registration.
     void addRegistration(const QString &djh, const QString &partner, const QString &date, double amount,
                          double writeOff, const QString &account = CASH, const QString &against = {});
