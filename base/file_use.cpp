@@ -7,6 +7,11 @@
 #include <QSet>
 #include <QThread>
 
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <thread>
+
 #ifdef Q_OS_UNIX
 #include <cerrno>
 #include <cstdio>
@@ -15,6 +20,7 @@
 #include <limits>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <pthread.h>
 #endif
 #ifdef Q_OS_LINUX
 #include <sys/vfs.h>
@@ -437,6 +443,8 @@ struct Slots {
     int fd = -1;
     QSet<quint64> held;
     bool guarded = false; // a FileGuard holds the guard byte
+    bool kept = false;    // the keeper takes the slots again on a new file (keepFileSlotsHeld)
+    QString model;        // the model a new file is made after
     bool inUse() const { return !held.isEmpty() || guarded; }
 };
 // One descriptor per lock file, kept open while a slot is held: closing any
@@ -444,6 +452,13 @@ struct Slots {
 QHash<QString, Slots> &claimFiles()
 {
     static QHash<QString, Slots> m;
+    return m;
+}
+// The lock files' entries are read and changed by the program and by the
+// keeper's thread: one at a time.
+std::mutex &claimFilesMutex()
+{
+    static std::mutex m;
     return m;
 }
 
@@ -512,6 +527,7 @@ FileClaim claimFileSlot(const QString &path, quint64 slot, const QString &model)
 {
 #ifdef Q_OS_UNIX
     const QString k = QFileInfo(path).absoluteFilePath();
+    const std::lock_guard<std::mutex> lock(claimFilesMutex());
     Slots *f = openClaimFile(k, model);
     if (!f) return FileClaim::Unguarded;
     if (f->held.contains(slot)) return FileClaim::Held;
@@ -535,6 +551,7 @@ void releaseFileSlot(const QString &path, quint64 slot)
 {
 #ifdef Q_OS_UNIX
     const QString k = QFileInfo(path).absoluteFilePath();
+    const std::lock_guard<std::mutex> lock(claimFilesMutex());
     auto it = claimFiles().find(k);
     if (it == claimFiles().end() || !it->held.remove(slot)) return;
     struct flock fl = slotLock(F_UNLCK, slot);
@@ -546,10 +563,19 @@ void releaseFileSlot(const QString &path, quint64 slot)
 #endif
 }
 
-FileClaim retakeFileSlots(const QString &path, const QString &model)
+bool fileSlotHeld(const QString &path, quint64 slot)
 {
-#ifdef Q_OS_UNIX
     const QString k = QFileInfo(path).absoluteFilePath();
+    const std::lock_guard<std::mutex> lock(claimFilesMutex());
+    const auto it = claimFiles().constFind(k);
+    return it != claimFiles().constEnd() && it->held.contains(slot);
+}
+
+#ifdef Q_OS_UNIX
+namespace {
+// retakeFileSlots with the entries' lock held.
+FileClaim retakeLocked(const QString &k, const QString &model)
+{
     const auto it = claimFiles().find(k);
     if (it == claimFiles().end() || it->held.isEmpty() || it->guarded) return FileClaim::Held;
     struct stat held = {};
@@ -573,6 +599,74 @@ FileClaim retakeFileSlots(const QString &path, const QString &model)
     it->held = kept;
     closeUnused(k);
     return result;
+}
+
+// The keeper: a thread of this process that takes the kept slots again
+// every half second, whatever the program's own thread is busy with. Forked
+// children (which have no thread of it) start their own.
+constexpr auto kKeeperEvery = std::chrono::milliseconds(500);
+constexpr auto kKeeperStep = std::chrono::milliseconds(20);
+struct Keeper {
+    std::thread *thread = nullptr;
+    pid_t pid = 0;
+    std::atomic<bool> stop{false};
+};
+Keeper &keeper()
+{
+    static Keeper k;
+    return k;
+}
+void keepRetaking()
+{
+    Keeper &kp = keeper();
+    while (!kp.stop) {
+        for (auto waited = std::chrono::milliseconds(0); waited < kKeeperEvery && !kp.stop; waited += kKeeperStep)
+            std::this_thread::sleep_for(kKeeperStep);
+        if (kp.stop) break;
+        const std::lock_guard<std::mutex> lock(claimFilesMutex());
+        for (const QString &k : claimFiles().keys())
+            if (const auto it = claimFiles().constFind(k); it != claimFiles().constEnd() && it->kept) retakeLocked(k, it->model);
+    }
+}
+// Ends the keeper before the entries it reads go (the program's end).
+void stopKeeper()
+{
+    Keeper &kp = keeper();
+    if (!kp.thread || kp.pid != ::getpid()) return;
+    kp.stop = true;
+    kp.thread->join();
+    delete kp.thread;
+    kp.thread = nullptr;
+}
+// Started with the entries' lock held.
+void startKeeper()
+{
+    Keeper &kp = keeper();
+    if (kp.thread && kp.pid == ::getpid()) return;
+    static const bool once = [] {
+        // A process forking while the keeper holds the entries' lock would
+        // leave its child with the lock held by nobody: the fork waits for it.
+        ::pthread_atfork([] { claimFilesMutex().lock(); }, [] { claimFilesMutex().unlock(); },
+                         [] {
+                             claimFilesMutex().unlock();
+                             keeper().thread = nullptr; // the parent's; the child has none
+                         });
+        std::atexit(&stopKeeper);
+        return true;
+    }();
+    Q_UNUSED(once);
+    kp.stop = false;
+    kp.pid = ::getpid();
+    kp.thread = new std::thread(&keepRetaking);
+}
+} // namespace
+#endif
+
+FileClaim retakeFileSlots(const QString &path, const QString &model)
+{
+#ifdef Q_OS_UNIX
+    const std::lock_guard<std::mutex> lock(claimFilesMutex());
+    return retakeLocked(QFileInfo(path).absoluteFilePath(), model);
 #else
     Q_UNUSED(path);
     Q_UNUSED(model);
@@ -580,10 +674,27 @@ FileClaim retakeFileSlots(const QString &path, const QString &model)
 #endif
 }
 
+void keepFileSlotsHeld(const QString &path, const QString &model)
+{
+#ifdef Q_OS_UNIX
+    const QString k = QFileInfo(path).absoluteFilePath();
+    const std::lock_guard<std::mutex> lock(claimFilesMutex());
+    const auto it = claimFiles().find(k);
+    if (it == claimFiles().end() || it->held.isEmpty()) return;
+    it->kept = true;
+    it->model = model;
+    startKeeper();
+#else
+    Q_UNUSED(path);
+    Q_UNUSED(model);
+#endif
+}
+
 FileGuard::FileGuard(const QString &path, int waitMs, const QString &model)
 {
 #ifdef Q_OS_UNIX
     m_key = QFileInfo(path).absoluteFilePath();
+    std::unique_lock<std::mutex> lock(claimFilesMutex());
     Slots *f = openClaimFile(m_key, model);
     if (!f) return;
     if (f->guarded) { // one guard per process at a time: a nested one rides on it
@@ -605,7 +716,15 @@ FileGuard::FileGuard(const QString &path, int waitMs, const QString &model)
             m_state = FileClaim::Taken;
             break;
         }
+        // the keeper may take slots again meanwhile (the entry is found anew)
+        lock.unlock();
         QThread::msleep(2);
+        lock.lock();
+        f = openClaimFile(m_key, model);
+        if (!f) {
+            m_key.clear();
+            return;
+        }
     }
     closeUnused(m_key);
     m_key.clear();
@@ -621,6 +740,7 @@ bool FileGuard::current() const
 #ifdef Q_OS_UNIX
     if (m_state != FileClaim::Held) return false;
     if (m_key.isEmpty()) return true; // rides on an outer guard
+    const std::lock_guard<std::mutex> lock(claimFilesMutex());
     auto it = claimFiles().constFind(m_key);
     struct stat held = {};
     return it != claimFiles().constEnd() && ::fstat(it->fd, &held) == 0 &&
@@ -634,6 +754,7 @@ FileGuard::~FileGuard()
 {
 #ifdef Q_OS_UNIX
     if (m_key.isEmpty()) return;
+    const std::lock_guard<std::mutex> lock(claimFilesMutex());
     auto it = claimFiles().find(m_key);
     if (it == claimFiles().end()) return;
     struct flock fl = guardLock(F_UNLCK);

@@ -91,6 +91,16 @@ void releaseFileSlot(const QString &path, quint64 slot);
 // meanwhile, Unguarded when it cannot be made or locked (the slots stay
 // held where they were).
 FileClaim retakeFileSlots(const QString &path, const QString &model = QString());
+// Keeps the slots this process holds in the lock file `path` held on the
+// file the path names: a thread of this process takes them again
+// (retakeFileSlots, `model` as for claimFileSlot) every half second,
+// whatever the program is busy with meanwhile (a backup, a restore, a
+// settlement). Until the last slot there is released.
+void keepFileSlotsHeld(const QString &path, const QString &model = QString());
+// True while this process holds the slot in the lock file: false once
+// released, or once a retake found it taken by another process (it is not
+// taken back).
+bool fileSlotHeld(const QString &path, quint64 slot);
 
 // One process at a time on the lock file `path` (on whatever workstation it
 // runs): while a guard lives this process holds an exclusive lock on the

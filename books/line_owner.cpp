@@ -2,6 +2,7 @@
 #include "books/mark_claim.h"
 #include "base/file_use.h"
 #include "base/paths.h"
+#include "base/refusal.h"
 #include "base/settings_store.h"
 #include "books/login_state.h"
 
@@ -31,6 +32,7 @@ struct MarkState {
     bool pinned = false;  // set by setWorkstationMark: a claim keeps it
     QStringList locks;    // the lock files the claim holds its mark in
     QString book;         // the book's own file
+    QString bookLock;     // the lock file beside it
     quint64 slot = 0;
     QStringList seatMarks; // this seat's marks on the book (the claim's record)
     QStringList otherCopies; // the marks other copies of the program held last
@@ -39,6 +41,8 @@ struct MarkState {
     QString clonedFrom;    // the seat the settings name, found running: this computer is a clone of it
     int guardWaitMs = 15000;
     std::function<void(const char *)> step;
+    bool lostTold = false; // the program was told that another took its mark
+    std::function<void(const QString &)> tellLost;
 };
 MarkState &state()
 {
@@ -163,27 +167,56 @@ FileClaim claimMark(const QStringList &locks, const QString &model, const QStrin
     return held.isEmpty() ? FileClaim::Unguarded : FileClaim::Held;
 }
 
-// A running program checks this often that it holds its marks in the lock
-// files the paths name (one stat each), and takes them again on a file
-// made in place of one deleted or replaced. A claim that finds the lock
-// beside the book made or replaced since the last claim was recorded gives
-// the running programs the time to.
-constexpr int kKeepHeldMs = 500;
+// A running program holds its marks on the lock files the paths name: a
+// thread of its own takes them again on a file made in place of one deleted
+// or replaced within half a second (keepFileSlotsHeld), whatever the
+// program is busy with. A claim that finds the lock beside the book made or
+// replaced since the last claim was recorded gives the running programs the
+// time to.
 constexpr int kRetakeWaitMs = 1500;
+// How often a program that takes events asks whether its mark was taken.
+constexpr int kTellLostMs = 500;
 
-void keepHeldOnCurrentLocks()
+// The lock file in which another program took this program's mark ("" none:
+// the mark is held in every lock it was claimed in). Each lock is taken
+// again first where the path names another file now (one stat each while it
+// names the one the mark is held in).
+// The model a lock file is made after: the book for the one beside it.
+QString lockModel(const QString &lock)
 {
     const MarkState &s = state();
-    const QString besideBook = s.book.isEmpty() ? QString() : markLockPath(s.book);
-    for (const QString &lock : s.locks) retakeFileSlots(lock, lock == besideBook ? s.book : QString());
+    return !s.bookLock.isEmpty() && lock == s.bookLock ? s.book : QString();
 }
+QString lockLost()
+{
+    const MarkState &s = state();
+    for (const QString &lock : s.locks) {
+        retakeFileSlots(lock, lockModel(lock));
+        if (!fileSlotHeld(lock, s.slot)) return lock;
+    }
+    return {};
+}
+
+// The program is told of a mark taken from it as soon as it takes events:
+// once per claim.
+void tellLostMark()
+{
+    MarkState &s = state();
+    if (s.lostTold || s.locks.isEmpty()) return;
+    const QString lost = lockLost();
+    if (lost.isEmpty()) return;
+    s.lostTold = true;
+    if (s.tellLost) s.tellLost(markTakenNotice(lost));
+}
+
 void keepHeldWhileRunning()
 {
+    for (const QString &lock : state().locks) keepFileSlotsHeld(lock, lockModel(lock));
     if (!QCoreApplication::instance()) return;
     static QTimer *timer = [] {
         auto *t = new QTimer(QCoreApplication::instance());
-        t->setInterval(kKeepHeldMs);
-        QObject::connect(t, &QTimer::timeout, &keepHeldOnCurrentLocks);
+        t->setInterval(kTellLostMs);
+        QObject::connect(t, &QTimer::timeout, &tellLostMark);
         return t;
     }();
     timer->start();
@@ -202,16 +235,19 @@ void release()
     MarkState &s = state();
     for (const QString &lock : std::as_const(s.locks)) releaseFileSlot(lock, s.slot);
     s.locks.clear();
+    s.lostTold = false;
     s.seatMarks.clear();
     s.otherCopies.clear();
 }
 
 // What one claim writes: the seat's marks (`marks` added, `dropped`
 // removed), the mark it took, the seat's host name, the mark its copy of
-// the program holds, and the seat's former key (a renamed computer).
+// the program holds, the seat's former key (a renamed computer) and the
+// marks the claims of that former name that it read waiting took (its own
+// before the rename).
 struct Claim {
     QString seat, former, taken, host, copy, copyMark;
-    QStringList marks, dropped;
+    QStringList marks, dropped, formerTook;
 };
 
 // The record beside the book: the marks of each seat ("seats/<seat>"), the
@@ -274,6 +310,16 @@ struct Record {
         r.endGroup();
         for (const Pending &p : std::as_const(pending))
             if (p.c.copy != own) addNew(marks, {p.c.copyMark});
+        return marks;
+    }
+
+    // The marks the waiting claims took that are `seatKey`'s (takerOf).
+    QStringList tookBy(const QString &seatKey) const
+    {
+        QStringList marks;
+        if (seatKey.isEmpty()) return marks;
+        for (const Pending &p : pending)
+            if (!p.c.taken.isEmpty() && takerOf(p.c.taken) == seatKey) addNew(marks, {p.c.taken});
         return marks;
     }
 
@@ -340,19 +386,35 @@ private:
     // The seat whose claim took the mark ("" none), of the claims waiting
     // and this program's own (`own`, made last): the first to take it. A
     // claim of a name another claim taking it was renamed from is that
-    // claim's (the same computer before its rename).
+    // claim's (the same computer before its rename), and so is one of a
+    // name a claim renamed from it read waiting (formerTook): a computer
+    // renamed takes what its former name's claims took, another computer
+    // left with that name (the original of a copy) keeps what it took after.
     QString takerOf(const QString &mark, const Claim *own = nullptr) const
     {
-        QList<const Claim *> took;
-        for (const Pending &p : pending)
-            if (p.c.taken == mark) took << &p.c;
-        if (own && own->taken == mark) took << own;
+        QList<const Claim *> claims, took;
+        for (const Pending &p : pending) claims << &p.c;
+        if (own) claims << own;
+        for (const Claim *c : std::as_const(claims))
+            if (c->taken == mark) took << c;
+        QString taker = took.isEmpty() ? QString() : took.last()->seat; // names that went round
         for (const Claim *c : std::as_const(took)) {
             bool since = false;
             for (const Claim *other : std::as_const(took)) since = since || (other->seat != c->seat && other->former == c->seat);
-            if (!since) return c->seat;
+            if (!since) {
+                taker = c->seat;
+                break;
+            }
         }
-        return took.isEmpty() ? QString() : took.last()->seat; // names that went round
+        // renamed again and again: as many steps as there are claims
+        for (qsizetype step = 0; !taker.isEmpty() && step < claims.size(); ++step) {
+            const auto renamedFrom = std::find_if(claims.cbegin(), claims.cend(), [&](const Claim *c) {
+                return c->seat != taker && c->former == taker && c->formerTook.contains(mark);
+            });
+            if (renamedFrom == claims.cend()) break;
+            taker = (*renamedFrom)->seat;
+        }
+        return taker;
     }
     // True when a claim of `seat` names `former` as the computer's name before.
     bool renamed(const QString &seat, const QString &former, const Claim *own = nullptr) const
@@ -397,6 +459,7 @@ private:
         p.c.copyMark = o.value(QStringLiteral("copyMark")).toString();
         for (const QJsonValue &v : o.value(QStringLiteral("marks")).toArray()) p.c.marks << v.toString();
         for (const QJsonValue &v : o.value(QStringLiteral("dropped")).toArray()) p.c.dropped << v.toString();
+        for (const QJsonValue &v : o.value(QStringLiteral("formerTook")).toArray()) p.c.formerTook << v.toString();
         pending << p;
     }
     bool writePending(const Claim &c)
@@ -408,7 +471,8 @@ private:
                             {QStringLiteral("copy"), c.copy},
                             {QStringLiteral("copyMark"), c.copyMark},
                             {QStringLiteral("marks"), QJsonArray::fromStringList(c.marks)},
-                            {QStringLiteral("dropped"), QJsonArray::fromStringList(c.dropped)}};
+                            {QStringLiteral("dropped"), QJsonArray::fromStringList(c.dropped)},
+                            {QStringLiteral("formerTook"), QJsonArray::fromStringList(c.formerTook)}};
         // One file per seat and mark: a program started again rewrites its own.
         const QString file = book + QStringLiteral("-marks.") + hashed(c.seat + QLatin1Char('|') + c.taken).left(16) + QStringLiteral(".claim");
         // A program with the guard may have merged and removed it meanwhile:
@@ -424,10 +488,10 @@ private:
         }
         return false;
     }
-    // The marks the seat of claim `c` kept under its former name become
-    // its own, but those a claim of another seat took: they stay that
-    // seat's (a computer cloned from this one, or the original of a clone,
-    // signing in meanwhile).
+    // The marks the seat of claim `c` kept under its former name (those
+    // it read there) become its own, but those a claim of another seat
+    // took: they stay that seat's (a computer cloned from this one, or the
+    // original of a clone, signing in meanwhile).
     void takeOver(QSettings &to, const Claim &c, const Claim &own) const
     {
         if (c.former.isEmpty() || c.former == c.seat) return;
@@ -435,7 +499,8 @@ private:
         QStringList marks = to.value(QStringLiteral("seats/") + c.seat).toStringList(), left;
         for (const QString &m : to.value(formerList).toStringList()) {
             const QString taker = takerOf(m, &own);
-            if (!taker.isEmpty() && taker != c.seat) {
+            const bool read = c.marks.contains(m) && !c.dropped.contains(m);
+            if ((!taker.isEmpty() && taker != c.seat) || (taker.isEmpty() && !read)) {
                 left << m;
                 continue;
             }
@@ -459,15 +524,15 @@ private:
     }
     // The claims (those waiting in the order made, then this program's
     // `own`) merged into the record: each seat's marks as recorded, with the
-    // claims' added and only those they dropped removed. A mark no seat
-    // keeps yet becomes the seat's whose claim took it (takerOf), else the
-    // seat's that alone lists it; one kept under a name its taker was
-    // renamed from becomes the taker's: decided by which claim took it,
-    // whatever order the claims are read in.
+    // claims' added and only those they dropped removed; then a renamed
+    // seat's former name's marks taken over. A mark no seat keeps yet
+    // becomes the seat's whose claim took it (takerOf), else the seat's
+    // that alone lists it; one kept under a name its taker was renamed from
+    // becomes the taker's: decided by which claim took it, whatever order
+    // the claims are read in.
     void merge(QSettings &to, const QList<Claim> &claims, const Claim &own) const
     {
         for (const Claim &c : claims) {
-            takeOver(to, c, own);
             const QString list = QStringLiteral("seats/") + c.seat;
             QStringList marks = to.value(list).toStringList();
             for (const QString &m : c.dropped) marks.removeAll(m);
@@ -476,6 +541,7 @@ private:
             if (!c.host.isEmpty()) to.setValue(QStringLiteral("names/") + c.seat, c.host);
             if (!c.copyMark.isEmpty()) to.setValue(QStringLiteral("copies/") + c.copy, c.copyMark);
         }
+        for (const Claim &c : claims) takeOver(to, c, own);
         for (const Claim &c : claims)
             for (const QString &m : c.marks) {
                 const QString key = QStringLiteral("owners/") + m;
@@ -576,6 +642,16 @@ QString markKeptElsewhereNotice(const QString &host)
         .arg(where);
 }
 
+QString markTakenNotice(const QString &lockFile)
+{
+    return QStringLiteral("工作站标记锁文件“%1”在本程序运行时被删除或替换，本工作站的标记已由另一个同时运行的程序取得。"
+                          "为免两个程序互相显示、保存或删除对方录入而未保存的单据商品，本程序不能再录入、保存单据商品或收银，"
+                          "请重新登录！")
+        .arg(QDir::toNativeSeparators(lockFile));
+}
+
+void setMarkTakenNotice(const std::function<void(const QString &)> &tell) { state().tellLost = tell; }
+
 void setProgramCopy(const QString &copy) { state().copy = copy; }
 void setSeatHost(const QString &host) { state().host = host; }
 void setMarkGuardWait(int ms) { state().guardWaitMs = ms; }
@@ -592,6 +668,10 @@ void setMarkClaimStep(const std::function<void(const char *)> &f)
 QString workstationMark()
 {
     MarkState &s = state();
+    // A mark another program took is used for nothing more: its lines are
+    // that program's now.
+    if (!s.locks.isEmpty())
+        if (const QString lost = lockLost(); !lost.isEmpty()) throw Refusal(markTakenNotice(lost));
     if (!s.mark.isEmpty()) return s.mark;
     const QStringList marks = localMarks();
     s.mark = marks.isEmpty() ? drawMark() : marks.first();
@@ -670,7 +750,7 @@ QString claimWorkstationMark(const QString &bookPath)
     Record rec(book);
     // A lock file made or replaced since the last claim was recorded: the
     // running programs hold their marks on the one they took them in until
-    // they take them again on this one (keepHeldOnCurrentLocks).
+    // they take them again on this one (keepHeldWhileRunning).
     const QString lockId = guarded || guardBusy ? lockFileId(lock) : QString();
     if (!lockId.isEmpty() && rec.lockChanged(lockId)) QThread::msleep(kRetakeWaitMs);
     const QString me = seatKey();
@@ -733,6 +813,7 @@ QString claimWorkstationMark(const QString &bookPath)
     }
     s.mark = chosen;
     s.book = book;
+    s.bookLock = lock;
     s.seatMarks = marks;
     s.otherCopies = rec.otherCopiesMarks();
     step("claimed");
@@ -740,7 +821,8 @@ QString claimWorkstationMark(const QString &bookPath)
     // The copy's mark moves only when the copy's own is free to take: a
     // second run of one copy keeps the first run's.
     const bool copyMarkFree = copyMark.isEmpty() || !marks.contains(copyMark) || copyMark == chosen;
-    const Claim claim{me, former, chosen, hostName(), copyKey(), copyMarkFree ? chosen : QString(), marks, dropped};
+    const Claim claim{me,    former, chosen, hostName(), copyKey(), copyMarkFree ? chosen : QString(),
+                      marks, dropped, rec.tookBy(former)};
     // A lock file deleted or replaced meanwhile guards nothing: another
     // program may hold the guard of the new one.
     const bool beside = writer && rec.write(claim, guarded && guard->current(), s.guardWaitMs, lockId);

@@ -10,6 +10,8 @@
 #include <QVariantList>
 
 // This workstation's mark ("" never: drawn and kept at its first use).
+// Refused (Refusal, markTakenNotice of books/mark_claim.h) once another
+// program took the mark this program claimed, until it claims again.
 QString workstationMark();
 // Sets the mark of this program run (tests, a second workstation in one run).
 void setWorkstationMark(const QString &mark);

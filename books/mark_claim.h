@@ -24,8 +24,12 @@
 // the settings another program holds (stopped in the middle of it) is waited
 // for a while, then told, never without end. A running program holds its
 // marks on the lock file the path names: one deleted or replaced while it
-// runs, it takes them again on the new one within half a second, and a claim
-// that finds the lock file new gives the running programs that time first.
+// runs, it takes them again on the new one within half a second, by a
+// thread of its own whatever it is busy with, and a claim that finds the
+// lock file new gives the running programs that time first. A program that
+// finds its mark taken meanwhile (another program signed in before it could
+// take it again) is told, and uses the mark for nothing more (lineOwner and
+// tillOwner refuse) until it signs in again.
 // The programs of one seat also hold their marks by a lock of their own
 // beside the settings (seatLockPath): where the lock beside the book cannot
 // be used, or was deleted or replaced while they run, they still never share
@@ -69,6 +73,13 @@ QString seatLockNotice(const QString &lockFile);
 // The notice of marks the settings held that another seat keeps (`host`
 // its computer's name, "" unknown).
 QString markKeptElsewhereNotice(const QString &host);
+// What a program is told, and each use of its mark refused with, once
+// another program took its mark in `lockFile` (deleted or replaced while it
+// ran, and taken before this program could take the mark again there).
+QString markTakenNotice(const QString &lockFile);
+// Shows markTakenNotice; called in the program's own thread when it next
+// takes events (the shell installs its message box).
+void setMarkTakenNotice(const std::function<void(const QString &text)> &tell);
 // Which copy of the program this run is (default: the program's file);
 // tests set it.
 void setProgramCopy(const QString &copy);

@@ -2,6 +2,7 @@
 #include "shell/error_handler.h"
 #include "shell/forms.h"
 #include "books/data_module.h"
+#include "books/mark_claim.h"
 #include "ui/application.h"
 #include "base/instance_lock.h"
 #include "shell/tf_loading.h"
@@ -146,6 +147,9 @@ int halvoraMain(int argc, char **argv)
     // 2.
     installQtTranslations();
     HvApplication::setErrorHandler(&ApplicationEvents1Exception);
+    // A mark another program took while this one ran is told as soon as the
+    // program takes events.
+    setMarkTakenNotice([](const QString &text) { Msg::warning(text); });
     registerAllForms();
 
     // 3. splash

@@ -5,6 +5,7 @@
 // opened through a link, a computer renamed. The other programs are other
 // processes on the same book, driven step by step.
 #include "base/file_use.h"
+#include "base/refusal.h"
 #include "base/settings_store.h"
 #include "books/line_owner.h"
 #include "books/mark_claim.h"
@@ -16,14 +17,19 @@
 #include <QDir>
 #include <QFile>
 #include <QHash>
+#include <QSaveFile>
 #include <QSet>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <QElapsedTimer>
 #include <algorithm>
+#include <numeric>
+#include <random>
 
 namespace {
 
@@ -444,6 +450,140 @@ TEST_F(MarkClaimTest, AMergeGivesAMarkToTheClaimThatTookItWhateverNameTheCompute
             }
 }
 
+// pc-x's second program signs in while another computer's program hangs in
+// its claim, so its claim waits beside the record; the computer is renamed
+// pc-z and signs in with the guard free: its programs take back both marks
+// pc-x's programs took, told nothing.
+TEST_F(MarkClaimTest, ARenamedComputerTakesTheMarksItsFormerNamesWaitingClaimsTook)
+{
+    setMarkGuardWait(300);
+    Computers pcs{settings, {}, {}};
+    pcs.use("pc-x");
+    Program first = start(settings);
+    Program hung = startStopping(book, dir.filePath("office/machine.ini"), "claimed");
+    Program second = start(settings);
+    pcs.keep();
+    ASSERT_NE(second.held, first.held);
+    for (Program *p : {&first, &second}) stop(*p);
+    resume(hung);
+    stop(hung);
+    ASSERT_EQ(QDir(dir.path()).entryList({"jxc.mdb-marks.*.claim"}, QDir::Files).size(), 1);
+
+    pcs.use("pc-z", "pc-x");
+    Program renamed = start(settings);
+    EXPECT_EQ(renamed.mark, first.held);
+    EXPECT_EQ(claim(settings), second.held);
+    stop(renamed);
+}
+
+// Nine claims of every kind wait beside the record (the guard held by a
+// program hung in its claim): two programs of pc-a, one of pc-b; pc-x's
+// settings copied to pc-y, which signs in while pc-x is off, then pc-x; two
+// clones of pc-c starting together; pc-r's second program, then pc-r
+// renamed pc-s. Whatever order they were made (a share's coarse clock makes
+// some at once) and are read in, the merge gives each mark to the computer
+// whose claim took it, the renamed computer's to its new name, and pc-s's
+// programs take both back told nothing.
+TEST_F(MarkClaimTest, AMergeOfNineWaitingClaimsGivesEachMarkToItsTakerInAnyOrder)
+{
+    setMarkGuardWait(300);
+    Computers pcs{settings, {}, {}};
+    const QString office = dir.filePath("office/machine.ini");
+    const auto run = [&](const char *host, const char *from = "") {
+        pcs.use(host, from);
+        Program p = start(settings);
+        pcs.keep();
+        return p;
+    };
+    Program x0 = run("pc-x");
+    stop(x0);
+    Program c0 = run("pc-c");
+    stop(c0);
+    Program r1 = run("pc-r");
+    Program hung = startStopping(book, office, "claimed");
+    Program a1 = run("pc-a"), a2 = run("pc-a"), b1 = run("pc-b"), r2 = run("pc-r");
+    for (Program *p : {&a1, &a2, &b1, &r1, &r2}) stop(*p);
+    Program s1 = run("pc-s", "pc-r");
+    stop(s1);
+    Program y = run("pc-y", "pc-x"), x = run("pc-x");
+    for (Program *p : {&x, &y}) stop(*p);
+    pcs.use("pc-w", "pc-c");
+    Program w = startStopping(book, settings, "read");
+    Program v = run("pc-v", "pc-c");
+    pcs.use("pc-w");
+    resume(w);
+    pcs.keep();
+    for (Program *p : {&v, &w}) stop(*p);
+    resume(hung);
+    stop(hung);
+    ASSERT_EQ(s1.held, r1.held);
+    ASSERT_EQ(y.held, x0.held);
+    ASSERT_EQ(v.held, c0.held);
+    const QList<QPair<QString, QString>> takers{{a1.held, "pc-a"}, {a2.held, "pc-a"}, {b1.held, "pc-b"},
+                                                {r1.held, "pc-s"}, {r2.held, "pc-s"}, {y.held, "pc-y"},
+                                                {x.held, "pc-x"},  {v.held, "pc-v"},  {w.held, "pc-w"}};
+    QSet<QString> marks;
+    for (const auto &t : takers) marks.insert(t.first);
+    ASSERT_EQ(marks.size(), 9);
+
+    const QString prefix = QFileInfo(book).fileName() + "-marks.";
+    QList<QByteArray> claims;
+    for (const QFileInfo &f : QDir(dir.path()).entryInfoList({prefix + "*.claim"}, QDir::Files)) {
+        QFile in(f.filePath());
+        ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+        claims << in.readAll();
+        in.close();
+        ASSERT_TRUE(in.remove());
+    }
+    ASSERT_EQ(claims.size(), 9);
+    QFile recordFile(markRecordPath(book));
+    ASSERT_TRUE(recordFile.open(QIODevice::ReadOnly));
+    const QByteArray record = recordFile.readAll();
+    recordFile.close();
+
+    std::mt19937 random(20261215);
+    const QDateTime epoch = QDateTime::currentDateTime().addSecs(-60);
+    for (int order = 0; order < 140; ++order) {
+        // the claims and the record as they waited, made and listed in an order of their own
+        QList<int> read(claims.size());
+        std::iota(read.begin(), read.end(), 0);
+        std::shuffle(read.begin(), read.end(), random);
+        QStringList made;
+        for (qsizetype i = 0; i < claims.size(); ++i) {
+            const QString file = dir.filePath(prefix + QStringLiteral("%1").arg(read[i], 16, 10, QChar('0')) + ".claim");
+            QFile out(file);
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+            out.write(claims[i]);
+            const int at = int(random() % 4);
+            ASSERT_TRUE(out.setFileTime(epoch.addSecs(at), QFileDevice::FileModificationTime));
+            made << QString::number(at);
+        }
+        SCOPED_TRACE(QStringLiteral("order %1: made at %2").arg(order).arg(made.join(',')).toStdString());
+        QFile::remove(markRecordPath(book));
+        QFile out(markRecordPath(book));
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(record);
+        out.close();
+
+        setSeatHost("office");
+        claimOn(book, office);
+        setWorkstationMark(QString());
+        EXPECT_EQ(QDir(dir.path()).entryList({prefix + "*.claim"}, QDir::Files), QStringList());
+        {
+            const QSettings merged(markRecordPath(book), QSettings::IniFormat);
+            for (const auto &[mark, host] : takers)
+                EXPECT_EQ(merged.value("names/" + merged.value("owners/" + mark).toString()).toString(), host) << mark.toStdString();
+        }
+        pcs.use("pc-s");
+        Program s = start(settings);
+        EXPECT_EQ(s.mark, r1.held);
+        EXPECT_EQ(claim(settings), r2.held);
+        setWorkstationMark(QString());
+        stop(s);
+        if (HasFailure()) break;
+    }
+}
+
 // Two copies of the program on one computer share the settings: each takes
 // the mark it held last, whatever order they start in.
 TEST_F(MarkClaimTest, TwoCopiesOfTheProgramStartedInTheOtherOrderKeepTheirMarks)
@@ -738,36 +878,116 @@ TEST_F(MarkClaimTest, ALockFileDeletedOrReplacedLetsNoProgramTakeARunningOnesMar
     EXPECT_EQ(marksHeldBy(book, seatSettings, 4), marks);
 }
 
+// In a program started: a timer that, once `trigger` is there, removes it
+// and keeps the program busy for `ms` without taking events (as a backup
+// of a large book keeps its caller).
+std::function<void()> busyOnTrigger(const QString &trigger, int ms)
+{
+    return [trigger, ms] {
+        auto *t = new QTimer;
+        t->setInterval(10);
+        QObject::connect(t, &QTimer::timeout, [trigger, ms] {
+            if (QFile::remove(trigger)) QThread::msleep(ms);
+        });
+        t->start();
+    };
+}
+
 // A clone of a computer (settings, name and machine copied) signing in
 // while a program of the original runs, the lock file beside the book
-// replaced by another file or deleted meanwhile: the running program holds
-// its mark on the file the path names now, so the clone sees it running,
-// however soon after, and draws a mark of its own. (The clone's own lock
-// beside its settings is another computer's: here one it cannot use.)
+// replaced by another file or deleted meanwhile, the original taking events
+// or busy the while: the running program holds its mark on the file the
+// path names now, so the clone sees it running, however soon after, and
+// draws a mark of its own. (The clone's own lock beside its settings is
+// another computer's: here one it cannot use.)
 TEST_F(MarkClaimTest, AMarkIsSeenOnALockFileReplacedWhileItsProgramRuns)
 {
-    for (const char *what : {"replaced", "deleted"}) {
-        SCOPED_TRACE(what);
-        const QString seatSettings = dir.filePath(QStringLiteral("%1/machine.ini").arg(QLatin1String(what)));
-        setSeatHost("pc-x");
-        Program original = start(seatSettings);
-        ASSERT_EQ(original.mark, original.held);
-        const QString seatLock = seatSettings + "-marks";
-        ASSERT_TRUE(QFile::remove(seatLock));
-        ASSERT_TRUE(QDir().mkpath(seatLock));
-        ASSERT_TRUE(QFile::remove(markLockPath(book)));
-        if (QByteArray(what) == "replaced") {
-            QFile f(dir.filePath("other"));
-            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-            f.close();
-            ASSERT_TRUE(QFile::rename(dir.filePath("other"), markLockPath(book)));
+    for (const char *what : {"replaced", "deleted"})
+        for (const bool busy : {false, true}) {
+            SCOPED_TRACE(std::string(what) + (busy ? ", the original busy" : ", the original taking events"));
+            const QString seatSettings = dir.filePath(QStringLiteral("%1-%2/machine.ini").arg(QLatin1String(what)).arg(busy));
+            const QString trigger = dir.filePath("busy");
+            setSeatHost("pc-x");
+            Program original = startProgram(book, seatSettings, QString(), busyOnTrigger(trigger, 3000));
+            ASSERT_EQ(original.mark, original.held);
+            const QString seatLock = seatSettings + "-marks";
+            ASSERT_TRUE(QFile::remove(seatLock));
+            ASSERT_TRUE(QDir().mkpath(seatLock));
+            if (busy) {
+                QFile(trigger).open(QIODevice::WriteOnly);
+                for (int i = 0; i < 500 && QFile::exists(trigger); ++i) QThread::msleep(10);
+                ASSERT_FALSE(QFile::exists(trigger));
+            }
+            ASSERT_TRUE(QFile::remove(markLockPath(book)));
+            if (QByteArray(what) == "replaced") {
+                QFile f(dir.filePath("other"));
+                ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+                f.close();
+                ASSERT_TRUE(QFile::rename(dir.filePath("other"), markLockPath(book)));
+            }
+            setSeatHost("pc-y");
+            claim(seatSettings);
+            EXPECT_NE(workstationMark(), original.held);
+            setWorkstationMark(QString());
+            stop(original);
         }
-        setSeatHost("pc-y");
-        claim(seatSettings);
-        EXPECT_NE(workstationMark(), original.held);
-        setWorkstationMark(QString());
-        stop(original);
-    }
+}
+
+// The original stopped (nothing of it runs) while the lock file beside the
+// book is replaced and a clone signs in and takes its mark: once it goes on
+// it finds the mark taken, is told at once, uses the mark for nothing more
+// (its lines and its till's bill are refused), and takes a mark of its own
+// when it signs in again.
+TEST_F(MarkClaimTest, AProgramWhoseMarkWasTakenIsToldAndUsesItNoMore)
+{
+    const QString report = dir.filePath("report");
+    setSeatHost("pc-x");
+    Program original = startProgram(book, settings, QString(), [report, b = book, s = settings] {
+        setMarkTakenNotice([=](const QString &told) {
+            QStringList seen{told};
+            for (QString (*use)() : {&lineOwner, &tillOwner}) {
+                try {
+                    seen << "used " + use();
+                } catch (const Refusal &r) {
+                    seen << r.text();
+                }
+            }
+            claimOn(b, s); // signs in again
+            seen << lineOwner();
+            QSaveFile f(report);
+            if (f.open(QIODevice::WriteOnly)) f.write(seen.join('\n').toUtf8());
+            f.commit();
+        });
+    });
+    ASSERT_EQ(original.mark, original.held);
+    const QString seatLock = settings + "-marks";
+    ASSERT_TRUE(QFile::remove(seatLock));
+    ASSERT_TRUE(QDir().mkpath(seatLock));
+    kill(original.pid, SIGSTOP);
+    int status = 0;
+    ASSERT_EQ(waitpid(original.pid, &status, WUNTRACED), original.pid);
+    QFile f(dir.filePath("other"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    ASSERT_TRUE(QFile::remove(markLockPath(book)));
+    ASSERT_TRUE(QFile::rename(dir.filePath("other"), markLockPath(book)));
+    setSeatHost("pc-y");
+    claim(settings);
+    ASSERT_EQ(workstationMark(), original.held);
+    kill(original.pid, SIGCONT);
+    for (int i = 0; i < 500 && !QFile::exists(report); ++i) QThread::msleep(10);
+    QFile got(report);
+    ASSERT_TRUE(got.open(QIODevice::ReadOnly)) << "the original was not told";
+    const QStringList seen = QString::fromUtf8(got.readAll()).split('\n');
+    ASSERT_EQ(seen.size(), 4);
+    const QString told = markTakenNotice(markLockPath(book));
+    EXPECT_EQ(seen[0], told);
+    EXPECT_EQ(seen[1], told);
+    EXPECT_EQ(seen[2], told);
+    EXPECT_NE(seen[3], original.held);
+    EXPECT_FALSE(seen[3].isEmpty());
+    setWorkstationMark(QString());
+    stop(original);
 }
 
 // A write of the record killed half-way leaves its temporary file: the next
