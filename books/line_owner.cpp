@@ -177,16 +177,16 @@ constexpr int kRetakeWaitMs = 1500;
 // How often a program that takes events asks whether its mark was taken.
 constexpr int kTellLostMs = 500;
 
-// The lock file in which another program took this program's mark ("" none:
-// the mark is held in every lock it was claimed in). Each lock is taken
-// again first where the path names another file now (one stat each while it
-// names the one the mark is held in).
 // The model a lock file is made after: the book for the one beside it.
 QString lockModel(const QString &lock)
 {
     const MarkState &s = state();
     return !s.bookLock.isEmpty() && lock == s.bookLock ? s.book : QString();
 }
+// The lock file in which another program took this program's mark ("" none:
+// the mark is held in every lock it was claimed in). Each lock is taken
+// again first where the path names another file now (one stat each while it
+// names the one the mark is held in).
 QString lockLost()
 {
     const MarkState &s = state();

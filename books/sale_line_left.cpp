@@ -79,15 +79,14 @@ QString roundingTolerance(const QString &qty)
 }
 
 // What the return row aliased `r` gave back for the sale line aliased `s`:
-// an amount on a return that carries the sale's discount line (a copy of
-// it, naming it by idck; not the line that holds the cents of a return's
-// last pieces, which names none) was charged before it, what it gave back
-// is that amount in the proportion the sale paid.
+// an amount on a return that carries the sale's discount line
+// (copiedDiscountSql) was charged before it, what it gave back is that
+// amount in the proportion the sale paid.
 QString givenSql(const QString &r, const QString &s)
 {
     return QStringLiteral("%1.th_zje*(case when exists (select 1 from jxc_xsthsp d where d.gl_djh=%1.gl_djh and "
-                          "d.g_sn='00000000' and d.gl_djh2=%2.gl_djh and ifnull(d.idck,0)<>0) then %3 else 1 end)")
-        .arg(r, s, paidRatioSql(s));
+                          "d.gl_djh2=%2.gl_djh and %4) then %3 else 1 end)")
+        .arg(r, s, paidRatioSql(s), copiedDiscountSql(QStringLiteral("d")));
 }
 
 // True (as SQL) when `amount` given back for `pieces` base units (`qty`
@@ -299,6 +298,12 @@ QString paidForSql(const QString &s, const QString &pieces, const Params &pieces
     // them: they are priced by the piece, the audit asks again).
     return QStringLiteral("(case when abs((%1)+%2-%7)<=0.000001 then max(0,%3.ls_zje*%4-%5) else %6*(%1) end)")
         .arg(pieces, takenQty, s, paidRatioSql(s), paidSql, paidPerPieceSql(s), soldSql(s));
+}
+
+QString copiedDiscountSql(const QString &r)
+{
+    const QString a = r.isEmpty() ? QString() : r + QLatin1Char('.');
+    return QStringLiteral("%1g_sn='00000000' and ifnull(%1idck,0)<>0").arg(a);
 }
 
 double paidRatio(const QString &saleNo)

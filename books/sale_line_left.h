@@ -70,6 +70,11 @@ struct PiecePaid {
     double je = 0, zje = 0, tax = 0; // before tax, with tax; the line's rate
     double pieceJe = 0, pieceZje = 0; // what was paid for one base unit
 };
+// True (as SQL) of the return line aliased `r` ("" unqualified) that is a
+// copy of the sale's discount line, carried by a return that takes its
+// goods back at what they were charged: it names that line (idck). The
+// line that holds the cents of a return's last pieces names none.
+QString copiedDiscountSql(const QString &r = {});
 // What the sale paid for its goods over what they were charged (1 without
 // a discount line): a return that carries the sale's discount line takes
 // its goods back at what they were charged, the discount line beside them.

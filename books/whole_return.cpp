@@ -259,12 +259,11 @@ double soldPieces(const QString &saleNo)
         .toDouble();
 }
 
-// A return's discount line copied from its source's: a sales return's
-// names the sale's discount line it was copied from (idck), the line the
-// fit adds for the cents names none.
-const char *copiedDiscount(const DocKind &to)
+// A return's discount line copied from its source's (a sales return's:
+// saleleft::copiedDiscountSql).
+QString copiedDiscount(const DocKind &to)
 {
-    return saleCopy(to) ? "g_sn='00000000' and ifnull(idck,0)<>0" : "g_sn='00000000'";
+    return saleCopy(to) ? saleleft::copiedDiscountSql() : QStringLiteral("g_sn='00000000'");
 }
 
 // `c`: what was taken of the sales besides the lines; with `onlyLast` a
@@ -285,7 +284,7 @@ QVector<Fit> fits(const DocKind &from, const DocKind &to, const OwnLines &w, con
                                                    "total(case when g_sn='00000000' then %1 end),"
                                                    "total(case when g_sn<>'00000000' then %1 end) from %2 where %3 and "
                                                    "ifnull(gl_djh2,'')<>'' group by gl_djh2 order by gl_djh2")
-                                        .arg(zje, L(to.lines), w.cond, QLatin1String(copiedDiscount(to))),
+                                        .arg(zje, L(to.lines), w.cond, copiedDiscount(to)),
                                     w.params);
     QVector<Fit> out;
     for (int r = 0; r < rs.rowCount(); ++r) {

@@ -735,9 +735,8 @@ void capToSaleLines(const LineTable &t, bool cart, const OwnLines &w, const QStr
         auto at = scales.constFind(saleNo);
         if (at == scales.constEnd()) {
             const bool withDiscount =
-                !queryScalar(QStringLiteral("select 1 from %1 x where %2 and x.g_sn='00000000' and x.gl_djh2=? and "
-                                            "ifnull(x.idck,0)<>0 limit 1")
-                                 .arg(t.table, cond),
+                !queryScalar(QStringLiteral("select 1 from %1 x where %2 and x.gl_djh2=? and %3 limit 1")
+                                 .arg(t.table, cond, saleleft::copiedDiscountSql(QStringLiteral("x"))),
                              ps + Params{saleNo})
                      .isEmpty();
             const double ratio = withDiscount ? saleleft::paidRatio(saleNo) : 1.0;

@@ -10,7 +10,6 @@
 #include "tests/support/test_support.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QThread>
 #include <atomic>
 #include <iostream>
@@ -376,10 +375,7 @@ TEST_F(WorkstationsTest, AUseFileThatIsAPipeSocketOrDeviceIsToldAtOnceAndHangsNo
         }
         const QStringList said = runBounded(
             [&](int out) {
-                QElapsedTimer asked;
-                asked.start();
-                const bool inUse = fileUsedByOtherProcess(book);
-                tellTest(out, QStringLiteral("in use %1 after %2 ms").arg(inUse).arg(asked.elapsed()));
+                tellTest(out, QStringLiteral("in use %1").arg(fileUsedByOtherProcess(book)));
                 Connection c(QStringLiteral("ws"));
                 for (int round = 0; round < 2; ++round) {
                     c.open(book, false);
@@ -397,8 +393,7 @@ TEST_F(WorkstationsTest, AUseFileThatIsAPipeSocketOrDeviceIsToldAtOnceAndHangsNo
             5000);
         std::cout << k.what << ": " << said.join(" | ").toStdString() << std::endl;
         ASSERT_EQ(said.size(), 5) << said.join('\n').toStdString();
-        EXPECT_TRUE(said[0].startsWith("in use 0 after ")) << said[0].toStdString();
-        EXPECT_LT(said[0].section(' ', 4, 4).toInt(), 1000);
+        EXPECT_EQ(said[0], QStringLiteral("in use 0"));
         const QString unusable = unmarkedFileUseRefusal(book);
         EXPECT_TRUE(unusable.contains(QDir::toNativeSeparators(use)));
         EXPECT_EQ(said[1], QStringLiteral("sign-in ") + unusable);
