@@ -608,8 +608,9 @@ void rewriteSourceLines(const QString &table, const QString &key, const QString 
 namespace {
 
 // The kinds the cost walk treats apart, from the row's gl_flag. Parted: a
-// split's or bundle's row, whose out-rows leave at the running average while
-// its in-rows keep the cost their document gave them.
+// split's or bundle's row, whose out-rows leave at the running average; its
+// in-rows are never costed at their own product's average but follow the
+// out-rows (followParted).
 enum class CostFlag : quint8 { Other, Xs, Xt, Ly, Lt, Dh, Db, Parted, Issue };
 
 CostFlag costFlag(const char *f, int len, char *lower)
@@ -692,10 +693,96 @@ qint64 costTransferIn(const MovedTransfer &m, const QString &gSn, bool docs)
     return id;
 }
 
+// A split or bundle whose out-rows the cost walk re-costed: its in-rows
+// follow, so that the value it moves stays whole. A document posted without
+// a cost difference (its results at what its source cost) gives its in-rows
+// what its out-rows now take, in the shares its in-rows had (by quantity
+// where they had none), each rounded by the totals setting and the last
+// taking the rest. A document whose results were given a cost of their own
+// (a cost difference booked) keeps its in-rows, and its cost difference
+// becomes what its rows now leave over. With `docs` the document's costs
+// follow its rows: the split's source and results, the bundle's parts and
+// product. Appends the in-rows whose amount changed to `movedIn`.
+void followParted(const QString &djh, bool docs, std::vector<qint64> &movedIn)
+{
+    const ResultSet rows = openSelect(QStringLiteral("select id,gl_sl,gl_je,gl_dj from jxc_goodslist where gl_djh=? "
+                                                     "and lower(gl_flag) in ('cf','kb') order by id"),
+                                      {djh});
+    std::vector<int> ins, outs;
+    double out = 0, in = 0, inQty = 0;
+    for (int i = 0; i < rows.rowCount(); ++i) {
+        const double q = rows.num(i, 1);
+        if (q < 0) {
+            outs.push_back(i);
+            out += rows.num(i, 2);
+        } else if (q > 0) {
+            ins.push_back(i);
+            in += rows.num(i, 2);
+            inQty += q;
+        }
+    }
+    if (ins.empty() || outs.empty()) return;
+    const ResultSet difference =
+        openSelect(QStringLiteral("select id from jxc_yyfy where gl_djh=? and fy_note like '%成本差额' order by id limit 1"), {djh});
+    std::vector<double> amounts(ins.size());
+    std::vector<bool> moved(ins.size(), false);
+    if (!difference.isEmpty()) {
+        for (size_t k = 0; k < ins.size(); ++k) amounts[k] = rows.num(ins[k], 2);
+        execSql(QStringLiteral("update jxc_yyfy set fy_je=? where id=?"),
+                {roundN(in + out, postenv::totalDecimals()), difference.value(0, 0)});
+    } else {
+        const double total = -out;
+        const bool byAmount = std::fabs(in) > 1e-9;
+        double given = 0;
+        for (size_t k = 0; k < ins.size(); ++k) {
+            const double share = byAmount ? rows.num(ins[k], 2) / in : rows.num(ins[k], 1) / inQty;
+            amounts[k] = roundTotal(k + 1 < ins.size() ? total * share : total - given);
+            given += amounts[k];
+        }
+        for (size_t k = 0; k < ins.size(); ++k) {
+            const int i = ins[k];
+            if (std::fabs(amounts[k] - rows.num(i, 2)) < 1e-9) continue;
+            const double dj = roundN(amounts[k] / rows.num(i, 1), csXsws);
+            execSql(QStringLiteral("update jxc_goodslist set gl_dj=?,gl_taxdj=?,gl_je=?,gl_zje=? where id=?"),
+                    {dj, dj, amounts[k], amounts[k], rows.value(i, 0)});
+            movedIn.push_back(rows.value(i, 0).toLongLong());
+            moved[k] = true;
+        }
+    }
+    if (!docs) return;
+    const DocKind *k = docKindOf(djh);
+    if (!k) return;
+    const QString p = L(k->cols);
+    const bool split = QLatin1String(k->prefix) == QLatin1String("CF");
+    // The header's row is the split's out-row or the bundle's in-row; the
+    // lines' rows were written one per line in line order.
+    const std::vector<int> &headRows = split ? outs : ins;
+    const bool inMoved = std::find(moved.begin(), moved.end(), true) != moved.end();
+    if (headRows.size() == 1 && (split || inMoved)) {
+        const int i = headRows.front();
+        // The split's source at the price its row left at; the bundle's unit
+        // cost as its save keeps it, its total over its quantity.
+        const double cbj = split ? rows.num(i, 3) : amounts.front() / rows.num(i, 1);
+        execSql(QStringLiteral("update %1 set %2_cbj=? where gl_djh=? and %3=1").arg(L(k->header), p, L(k->status)), {cbj, djh});
+    }
+    const ResultSet lines =
+        openSelect(QStringLiteral("select id from %1 where gl_djh=? order by id").arg(L(k->lines)), {djh});
+    if (lines.rowCount() != int(split ? ins.size() : outs.size())) return;
+    const QString set = QStringLiteral("update %1 set %2_dj=?,%2_zje=? where id=?").arg(L(k->lines), p);
+    for (int n = 0; n < lines.rowCount(); ++n) {
+        // A split's result that kept its cost keeps its line; a bundle's
+        // part is written as its out-row now costs it.
+        if (split && !moved[n]) continue;
+        const int i = split ? ins[n] : outs[n];
+        execSql(set, {split ? roundN(amounts[n] / rows.num(i, 1), csXsws) : rows.num(i, 3),
+                      split ? amounts[n] : -rows.num(i, 2), lines.value(n, 0)});
+    }
+}
+
 } // namespace
 
 void recalcGoodsListCost(const QString &id, const QString &updateDocs, const WalkTick &tick,
-                         QSet<QString> *otherWarehouses)
+                         QList<std::pair<QString, QString>> *otherPairs)
 {
     const ResultSet start = openSelect(
         QStringLiteral("select gl_djh,g_sn,gl_kdrq,ck_sn from jxc_goodslist where id=?"), {id.trimmed().toLongLong()});
@@ -731,7 +818,7 @@ void recalcGoodsListCost(const QString &id, const QString &updateDocs, const Wal
                 r.v[c] = sel.num(3 + c);
                 r.null[c] = sel.isNull(3 + c);
             }
-            if (docs || r.flag == CostFlag::Db) r.djh = sel.text(1);
+            if (docs || r.flag == CostFlag::Db || r.flag == CostFlag::Parted) r.djh = sel.text(1);
             rows.push_back(std::move(r));
         }
     }
@@ -754,6 +841,7 @@ void recalcGoodsListCost(const QString &id, const QString &updateDocs, const Wal
     FastStmt updIssue(db(), "update jxc_goodslist set gl_dj=?,gl_je=?,gl_zje=? where id=?");
     FastStmt updUse(db(), "update jxc_goodslist set gl_dj=?,gl_je=?,gl_zje=?,gl_zcb=? where id=?");
     std::vector<MovedTransfer> moved;
+    QStringList movedParted; // splits and bundles whose out-row the walk re-costed
 
     for (size_t i = 0; i < rows.size(); ++i) {
         const CostRow &r = rows[i];
@@ -782,6 +870,7 @@ void recalcGoodsListCost(const QString &id, const QString &updateDocs, const Wal
                 else w.bind(4, rid);
                 w.run();
                 if (f == CostFlag::Db) moved.push_back({rid, djh, P, e});
+                if (f == CostFlag::Parted && !movedParted.contains(djh)) movedParted << djh;
                 a = e;
                 p = P;
                 if (use) c = e;
@@ -847,11 +936,33 @@ void recalcGoodsListCost(const QString &id, const QString &updateDocs, const Wal
         kcsp.run();
     }
 
-    // The receiving warehouses of the transfers whose cost moved, each walked
-    // again from its first in-row that changed. A chain of transfers (and one
-    // back) is followed a few steps deep; each step starts no earlier than
-    // the one before, so it ends once the costs hold.
-    QHash<QString, qint64> walkFrom; // receiving warehouse -> in-row
+    // The receiving warehouses of the transfers whose cost moved, and the
+    // products and warehouses the results of the splits and bundles whose
+    // cost moved came into, each walked again from its first in-row that
+    // changed. A chain of them (and one back) is followed a few steps deep;
+    // each step starts no earlier than the one before, so it ends once the
+    // costs hold.
+    struct WalkFrom {
+        QString gSn, ckSn, date;
+        qint64 id;
+    };
+    QHash<QString, WalkFrom> walkFrom; // product and warehouse -> its first in-row that changed
+    QStringList walkOrder;
+    const auto walkAgainFrom = [&](qint64 in) {
+        const ResultSet at = openSelect(QStringLiteral("select g_sn,ck_sn,gl_kdrq from jxc_goodslist where id=?"), {in});
+        if (at.isEmpty()) return;
+        const WalkFrom w{at.text(0, 0), at.text(0, 1), at.text(0, 2), in};
+        const QString key = (w.gSn + QChar(1) + w.ckSn).toLower();
+        auto it = walkFrom.find(key);
+        if (it == walkFrom.end()) {
+            walkFrom.insert(key, w);
+            walkOrder << key;
+        } else if (w.date < it->date || (w.date == it->date && w.id < it->id)) {
+            *it = w;
+        }
+        if (otherPairs && (w.gSn.compare(gSn, Qt::CaseInsensitive) != 0 || w.ckSn.compare(ckSn, Qt::CaseInsensitive) != 0))
+            otherPairs->append({w.gSn, w.ckSn});
+    };
     for (size_t i = 0; i < moved.size(); ++i) {
         const MovedTransfer &m = moved[i];
         if (tick && (i & 15) == 15) tick();
@@ -859,14 +970,21 @@ void recalcGoodsListCost(const QString &id, const QString &updateDocs, const Wal
         if (!in) continue;
         const QString ck = queryScalar(QStringLiteral("select ck_sn from jxc_goodslist where id=?"), {in});
         if (ck.compare(ckSn, Qt::CaseInsensitive) == 0) continue;
-        if (otherWarehouses) otherWarehouses->insert(ck);
-        if (!walkFrom.contains(ck)) walkFrom.insert(ck, in);
+        walkAgainFrom(in);
     }
+    std::vector<qint64> partedIn;
+    for (qsizetype i = 0; i < movedParted.size(); ++i) {
+        if (tick && (i & 15) == 15) tick();
+        followParted(movedParted[i], docs, partedIn);
+    }
+    // A result of the product and warehouse walked here comes after the
+    // out-row that moved it: walked again too.
+    for (const qint64 in : partedIn) walkAgainFrom(in);
     if (!walkFrom.isEmpty() && costWalkDepth() < 8) {
         ++costWalkDepth();
         try {
-            for (auto it = walkFrom.cbegin(); it != walkFrom.cend(); ++it)
-                recalcGoodsListCost(QString::number(it.value()), updateDocs, tick, otherWarehouses);
+            for (const QString &key : std::as_const(walkOrder))
+                recalcGoodsListCost(QString::number(walkFrom.value(key).id), updateDocs, tick, otherPairs);
         } catch (...) {
             --costWalkDepth();
             throw;

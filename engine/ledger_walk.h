@@ -5,6 +5,7 @@
 // and value in the warehouse stock row (jxc_kcsp).
 #include <QByteArray>
 #include <QHash>
+#include <QList>
 #include <QSet>
 #include <QString>
 #include <functional>
@@ -49,10 +50,16 @@ using WalkTick = std::function<void()>;
 // updateDocs "1", the cost columns of their source documents. A transfer
 // leaves the warehouse at its running average and enters the receiving
 // warehouse at that cost: the receiving warehouse is walked again from it
-// when its cost moved. `otherWarehouses`, when given, receives the ck_sn of
-// each of those receiving warehouses (their in-row was rewritten).
+// when its cost moved. A split or bundle takes its goods out at the running
+// average; its results follow what that moved: at their source's cost
+// (no cost difference booked) they take what the goods taken out now cost,
+// in the shares the document gave them; at a cost of their own they keep it
+// and the document's cost difference (jxc_yyfy) takes the change. The
+// products and warehouses of results whose cost moved are walked again from
+// them. `otherPairs`, when given, receives the product and warehouse of each
+// pair besides this one walked again so.
 void recalcGoodsListCost(const QString &id, const QString &updateDocs, const WalkTick &tick = {},
-                         QSet<QString> *otherWarehouses = nullptr);
+                         QList<std::pair<QString, QString>> *otherPairs = nullptr);
 
 // Walks one product and warehouse from `fromDate` (rows dated on or after it),
 // leaving out the rows of document skipDjh when it is not empty. Returns true

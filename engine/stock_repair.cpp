@@ -266,8 +266,8 @@ private:
     qint64 m_doneUpTo = 0, m_deletedUpTo = 0;
 };
 
-// The other warehouses of the pair's product that a step rewrote.
-using OtherWarehouses = QSet<QString>;
+// The pairs besides the step's own that a step rewrote.
+using OtherWarehouses = QList<std::pair<QString, QString>>;
 
 // Runs the steps pair by pair, each pair whole inside a commit that holds
 // about kGroupMs of work, its own writing included; the progress callback may
@@ -380,7 +380,7 @@ RepairResult eachPair(const QList<Pair> &pairs, const RepairProgressFn &progress
         }
         ++pending;
         pendingDone.insert(pairKey(gSn(p), ckSn(p)));
-        for (const QString &ck : std::as_const(stepOthers)) pendingOthers.insert(pairKey(gSn(p), ck));
+        for (const auto &[g, ck] : std::as_const(stepOthers)) pendingOthers.insert(pairKey(g, ck));
     }
     commitGroup();
     if (progress) progress({r.done, r.total, QString(), QString(), othersSoFar()});

@@ -16,7 +16,8 @@
 // done, the pair under way untouched, and running the work again completes
 // it. The cost repair may also have rewritten pairs it had not come to yet
 // (the receiving warehouse of a transfer, walked again with the transfer's
-// cost); the result counts them.
+// cost; the products a split or bundle whose cost moved brought in, walked
+// again with their new cost); the result counts them.
 //
 // While the recalculation or the cost repair runs, the book carries a mark
 // (committed before anything else of the run, cleared when the work ends or
@@ -64,7 +65,8 @@ struct RepairResult {
     int done = 0;
     int total = 0;
     // Pairs besides the `done` ones that the committed work rewrote (the
-    // receiving warehouse of a transfer whose cost moved, walked again).
+    // receiving warehouse of a transfer whose cost moved, the results of a
+    // split or bundle whose cost moved, walked again).
     int others = 0;
     bool completed() const { return done == total; }
 };

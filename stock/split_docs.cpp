@@ -113,12 +113,25 @@ QString bundleNextRefusal(const Head &h, int warehouses)
     return QString();
 }
 
+namespace {
+
+// The header's unit cost as the save stores it and the posting costs it: the
+// split's source at its cost as shown, the bundle product at what its
+// component lines under the number cost a piece, unrounded, so that its row
+// comes in at their total.
+double headUnitCost(const DocKind &k, const QString &djh, const Head &h)
+{
+    return isSplit(k) ? h.cbj : bundleTotals(djh, h.sl).cbj;
+}
+
+} // namespace
+
 void fillPreview(const DocKind &k, const Head &h, double currentStock)
 {
     const bool split = isSplit(k);
     Transaction tx(db());
     execSql(QStringLiteral("delete from jxc_cfsptmp where %1").arg(ownScratchRows()), ownScratchParams());
-    const double amount = lineAmount(h.cbj, h.sl);
+    const double amount = lineAmount(headUnitCost(k, h.djh, h), h.sl);
     execSql(QStringLiteral("insert into jxc_cfsptmp (g_sn,g_name,%1,%2,tmp_currkc,tmp_kc,a_name,a_owner) values (?,?,?,?,?,?,?,?)")
                 .arg(split ? QStringLiteral("tmp_cksl") : QStringLiteral("tmp_rksl"),
                      split ? QStringLiteral("tmp_ckje") : QStringLiteral("tmp_rkje")),
@@ -156,10 +169,7 @@ Saved save(const DocKind &k, const Head &h, const QString &time)
                             QVariantList{s.djh} + own.params)
                     .toInt();
         if (lines == 0) throw Refusal(kSaveLinesGone);
-        // A bundle's unit cost is what its components cost a piece, unrounded
-        // as the pending lines' editor keeps it, so that its row comes in at
-        // their total.
-        const double cbj = isSplit(k) ? h.cbj : bundleTotals(s.djh, h.sl).cbj;
+        const double cbj = headUnitCost(k, s.djh, h);
         execSql(QStringLiteral("insert into %1 (gl_djh,ck_sn,%2,g_sn,%3_cbj,%3_sl,%4,%5,%6,u_sn,a_name,%3_note,t_ph,t_scrq,"
                                "t_yxq,t_mjph,idck,gl_djh2) values (?,?,?,?,?,?,0,'','',?,?,?,?,?,?,?,0,'')")
                     .arg(L(k.header), L(k.date), p(k), L(k.status), L(k.checker), L(k.chkrq)),

@@ -59,8 +59,10 @@ QString splitNextRefusal(const Head &h, int warehouses, double batchStock);
 QString bundleNextRefusal(const Head &h, int warehouses);
 
 // The preview rows of this window in jxc_cfsptmp (emptied first): the
-// header's row (split: out of `currentStock`; bundle: in), then one per line
-// of the window's under the number with the line warehouse's stock.
+// header's row (split: out of `currentStock`; bundle: in) at the amount its
+// posting writes (the bundle's at its lines' total, not at the unit cost as
+// shown), then one per line of the window's under the number with the line
+// warehouse's stock.
 void fillPreview(const DocKind &kind, const Head &h, double currentStock);
 
 // The save: handler and warehouse refused first ("请选择经办人！",

@@ -8,10 +8,13 @@
 #include "books/doc_kinds.h"
 #include "books/line_cost.h"
 #include "books/login_state.h"
+#include "base/refusal.h"
 #include "engine/post_docs.h"
+#include "engine/post_env.h"
 #include "engine/post_split_docs.h"
 #include "engine/stock_repair.h"
 #include "engine/stock_rows.h"
+#include "engine/un_check.h"
 #include "stock/split_docs.h"
 #include "stock/stock_docs.h"
 #include "stock/stocktake.h"
@@ -237,6 +240,132 @@ TEST_F(PostedBookRepairTest, ASplitsAndABundlesRowsArePostedAsTheirLinesAndTheRe
     }
 }
 
+// A split or bundle after a document that changed what its source cost: a
+// receipt dated before it but entered after it, a receipt posted before it
+// and cancelled after it, a purchase return dated before it but entered
+// after it. The posting leaves the split's rows as they were posted; the cost
+// repair re-costs what the split takes out and its results follow: at the
+// source's cost they take the re-costed amount (no cost difference), typed
+// at a cost of their own they keep it and the cost difference takes the
+// change. After the posting, the repair (with and without the documents'
+// prices) and the recalculation, what was received is the stock's value
+// plus the cost of sales less the cost differences, to the cent.
+TEST_F(PostedBookRepairTest, ASplitOrBundleAfterAnEarlierDocumentKeepsTheValueReceived)
+{
+    setParam("cs_zjews", "1");
+    setParam("cs_jews", "2");
+    setParam("cs_xsws", "2");
+    setParam("cs_kc", "0");
+    csShdj = "1";
+    enum Event { BackDatedReceipt, CancelledReceipt, BackDatedReturn };
+    struct Case {
+        const char *djh;
+        Event event;
+        double typed;         // the split's result cost typed (0: the source's cost; -1: two results sharing it)
+        const char *repaired; // out-rows, in-rows, cost difference after the repair
+    };
+    const Case cases[] = {
+        {"CF24060310001", BackDatedReceipt, 0, "-75 / 75 / 0"},
+        {"CF24060310001", CancelledReceipt, 0, "-50 / 50 / 0"},
+        {"CF24060310001", BackDatedReturn, 0, "-47.5 / 47.5 / 0"},
+        {"CF24060310001", BackDatedReceipt, -1, "-75 / 75 / 0"},
+        {"CF24060310001", BackDatedReceipt, 12, "-75 / 60 / -15"},
+        {"CF24060310001", CancelledReceipt, 12, "-50 / 60 / 10"},
+        {"CF24060310001", BackDatedReturn, 12, "-47.5 / 60 / 12.5"},
+        {"KB24060310001", BackDatedReceipt, 0, "-90 / 90 / 0"},
+        {"KB24060310001", CancelledReceipt, 0, "-60 / 60 / 0"},
+        {"KB24060310001", BackDatedReturn, 0, "-57 / 57 / 0"},
+    };
+    for (const Case &c : cases) {
+        const QString n = c.djh;
+        const bool split = n.startsWith("CF");
+        SCOPED_TRACE(QStringLiteral("%1, event %2, typed %3").arg(n).arg(int(c.event)).arg(c.typed).toStdString());
+        Transaction book(db()); // rolled back
+        for (const QString &ck : {W1, W2}) execSql("insert into jxc_kcjs (js_rq,ck_sn,js_sl,js_zje) values ('2024-06',?,0,0)", {ck});
+        addReceipt({"CJ24060110001", "2024-06-01 09:00", W1, {}, 100, 100}, {{P2, 10, 10, 10, 100}});
+        ASSERT_EQ(auditCj("CJ24060110001"), "");
+        const auto receipt = [&] {
+            addReceipt({"CJ24060210001", "2024-06-02 09:00", W1, {}, 200, 200}, {{P2, 10, 10, 20, 200}});
+            ASSERT_EQ(auditCj("CJ24060210001"), "");
+        };
+        if (c.event == CancelledReceipt) receipt();
+        // The split takes 5 of P2 out of W1 into 5 of P1 in W2; the bundle
+        // makes 2 of P1 in W2 out of 6 of P2.
+        const double cost = costPrice(P2, W1, "2024-06-03 09:00");
+        std::vector<SplitPart> results{{P1, W2, 5, c.typed > 0 ? c.typed : cost, splitdocs::lineAmount(c.typed > 0 ? c.typed : cost, 5)}};
+        if (c.typed < 0) // a third of the source's 50.00 and two thirds, at the cents
+            results = {{P1, W2, 5, 3.33, 16.67}, {P3, W1, 2, 16.67, 33.33}};
+        const qint64 id = split ? addSplitDoc(n, {P2, W1, 5, cost, 0}, results, "admin", "2024-06-03 09:00")
+                                : addSplitDoc(n, {P1, W2, 2, splitdocs::lineAmount(cost, 6) / 2, 0},
+                                              {{P2, W1, 6, cost, splitdocs::lineAmount(cost, 6)}}, "admin", "2024-06-03 09:00");
+        ASSERT_EQ(split ? auditCf(id, n) : auditKb(id, n), "");
+        // a sale of P1 out of W2 at its cost of the day
+        const double sold = split ? 3 : 1, p1 = costPrice(P1, W2, "2024-06-05 09:00");
+        addSale({"XS24060510001", "2024-06-05 09:00", W2, {}, 20 * sold, 20 * sold},
+                {{P1, sold, sold, 20, 20 * sold, -1, {}, {}, lineCost(sold, p1)}});
+        execSql("update jxc_lsxssp set ls_cbj=?,ls_cbj2=?", {p1, p1});
+        ASSERT_EQ(auditXs("XS24060510001"), "");
+        double received = 100;
+        if (c.event == BackDatedReceipt) {
+            receipt();
+            received += 200;
+        } else if (c.event == CancelledReceipt) {
+            ASSERT_EQ(unCheckCj("CJ24060210001", ask, UnCheckOptions{.confirm = false}), UnCheckResult::Cancelled);
+        } else {
+            addPurchaseReturn({"CT24060210001", "2024-06-02 09:00", W1, {}, 24, 24}, {{P2, 2, 2, 12, 24}});
+            ASSERT_EQ(auditCt("CT24060210001"), "");
+            received -= 24;
+        }
+        const auto rows = [&] {
+            return text("select sum(gl_je) from jxc_goodslist where gl_djh=? and gl_sl<0", {n}) + " / " +
+                   text("select sum(gl_je) from jxc_goodslist where gl_djh=? and gl_sl>0", {n}) + " / " +
+                   text("select ifnull(sum(fy_je),0) from jxc_yyfy where gl_djh=?", {n});
+        };
+        const auto keptWhole = [&](const char *after) {
+            const double stock = num("select sum(kc_zcb) from jxc_kcsp");
+            const double sales = num("select ifnull(sum(gl_zcb),0) from jxc_goodslist where lower(gl_flag)='xs'");
+            const double difference = num("select ifnull(sum(fy_je),0) from jxc_yyfy where gl_djh=?", {n});
+            EXPECT_NEAR(stock + sales - difference, received, 0.001) << after << ": stock " << stock << ", cost of sales "
+                                                                    << sales << ", cost difference " << difference;
+            // the ledger's last row of each pair holds what its stock row holds
+            EXPECT_NEAR(num("select sum(gl_kczje) from jxc_goodslist a where id=(select b.id from jxc_goodslist b where "
+                            "b.g_sn=a.g_sn and b.ck_sn=a.ck_sn order by b.gl_kdrq desc,b.id desc limit 1)"),
+                        stock, 0.001)
+                << after;
+        };
+        keptWhole("posted");
+        const QString posted = snapshot();
+        ASSERT_TRUE(recalcStock("-1", "2024-06-01").completed());
+        EXPECT_EQ(bookDiff(snapshot(), posted), "") << "recalculation of the posted book";
+        for (const bool docs : {false, true}) {
+            SCOPED_TRACE(docs ? "with the documents' prices" : "the ledger only");
+            Transaction repair(db()); // rolled back
+            // the result listed first: the split's source re-costs it afterwards
+            ASSERT_TRUE(repairCostDifferences({{P1, 5}, {P2, 5}}, {W1, W2}, "2024-06-01", true, docs).completed());
+            EXPECT_EQ(rows(), c.repaired);
+            keptWhole("repaired");
+            // the results' sale costs what they came in at
+            EXPECT_NEAR(num("select gl_zcb from jxc_goodslist where lower(gl_flag)='xs'"),
+                        lineCost(sold, roundN(num("select gl_je*1.0/gl_sl from jxc_goodslist where gl_djh=? and gl_sl>0 and g_sn=?",
+                                                   {n, P1}),
+                                              2)),
+                        0.001);
+            if (docs) {
+                // the document costs its rows as they now stand: the split's
+                // source and results, the bundle's parts and product
+                const QString out = split ? "select -round(cf_sl*cf_cbj,2) from jxc_cfd" : "select -sum(kb_zje) from jxc_kbsp";
+                const QString in = split ? "select sum(cf_zje) from jxc_cfsp" : "select round(kb_sl*kb_cbj,2) from jxc_kbd";
+                EXPECT_EQ(text(out) + " / " + text(in), QString(c.repaired).left(QString(c.repaired).lastIndexOf(" / ")));
+            }
+            const QString repaired = snapshot();
+            ASSERT_TRUE(repairCostDifferences({{P2, 5}, {P1, 5}}, {W1, W2}, "2024-06-01", true, docs).completed());
+            EXPECT_EQ(bookDiff(snapshot(), repaired), "") << "second repair";
+            ASSERT_TRUE(recalcStock("-1", "2024-06-01").completed());
+            EXPECT_EQ(bookDiff(snapshot(), repaired), "") << "recalculation of the repaired book";
+        }
+    }
+}
+
 // Random books of receipts, sales costed at the cost of their day, transfers,
 // damage and stocktakes at it, splits whose results take the price the line
 // editor proposes and bundles at what their components cost, each line with
@@ -254,7 +383,7 @@ TEST_F(PostedBookRepairTest, ARepairAndARecalculationOfAPostedBookChangeNothing)
     const Setting settings[] = {{0, -1}, {0, 0}, {1, -1}, {1, 1}, {2, -1}, {2, 2}, {4, -1}, {4, 2}};
     const QString goods[] = {P1, P2};
     const QString whs[] = {W1, W2};
-    int books = 0, outRows = 0, halves = 0, parted = 0, counted = 0;
+    int books = 0, outRows = 0, halves = 0, parted = 0, counted = 0, cancelled = 0, moved = 0;
     for (const Setting &set : settings) {
         for (int seed = 1; seed <= 6; ++seed) {
             SCOPED_TRACE(QStringLiteral("price places %1, totals %2, seed %3")
@@ -345,6 +474,52 @@ TEST_F(PostedBookRepairTest, ARepairAndARecalculationOfAPostedBookChangeNothing)
             EXPECT_EQ(bookDiff(snapshot(), posted), "") << "cost repair";
             ASSERT_TRUE(recalcStock("-1", "2024-06-01").completed());
             EXPECT_EQ(bookDiff(snapshot(), posted), "") << "recalculation";
+
+            // Then receipts dated back among the book's days and one of its
+            // receipts cancelled: the repair re-costs what the splits and
+            // bundles took out, and each keeps the value it moved, its cost
+            // difference what its rows leave over (none where its results
+            // follow its source); a second repair and the recalculation find
+            // the book as the repair left it.
+            for (int k = 0; k < 3; ++k) {
+                const int day = 2 + int(rng.bounded(20));
+                const QString no = QStringLiteral("%1%2").arg(day, 2, 10, QChar('0')).arg(k, 2, 10, QChar('0'));
+                const double q = double(5 + rng.bounded(40)) / 10, p = price(), zje = roundTotal(q * p);
+                addReceipt({"CJ240699" + no, QStringLiteral("2024-06-%1 10:00").arg(day, 2, 10, QChar('0')), whs[rng.bounded(2)], {},
+                            zje, zje},
+                           {{goods[rng.bounded(2)], q, q, p, zje}});
+                ASSERT_EQ(auditCj("CJ240699" + no), "");
+            }
+            const QString early = text("select gl_djh from jxc_jhd where gl_djh like 'CJ240601%' and gl_djh>'CJ2406010003' "
+                                       "order by gl_djh limit 1 offset ?",
+                                       {int(rng.bounded(3))});
+            try {
+                if (!early.isEmpty()) cancelled += unCheckCj(early, ask, UnCheckOptions{.confirm = false}) == UnCheckResult::Cancelled;
+            } catch (const Refusal &) {
+                // the goods it brought in are gone since
+            }
+            const bool docs = seed % 2;
+            const auto takenOut = [&](const QString &n) {
+                return num("select sum(gl_je) from jxc_goodslist where gl_djh=? and gl_sl<0", {n});
+            };
+            QHash<QString, double> before;
+            const ResultSet partedBefore = openSelect("select distinct gl_djh from jxc_goodslist where lower(gl_flag) in ('cf','kb')");
+            for (int i = 0; i < partedBefore.rowCount(); ++i) before.insert(partedBefore.text(i, 0), takenOut(partedBefore.text(i, 0)));
+            ASSERT_TRUE(repairCostDifferences({{P1, 5}, {P2, 5}}, {W1, W2}, "2024-06-01", true, docs).completed());
+            const ResultSet partedDocs = openSelect("select gl_djh,sum(gl_je) from jxc_goodslist where lower(gl_flag) in "
+                                                    "('cf','kb') group by gl_djh");
+            for (int i = 0; i < partedDocs.rowCount(); ++i) {
+                const QString n = partedDocs.text(i, 0);
+                moved += std::fabs(takenOut(n) - before.value(n)) > 1e-6;
+                EXPECT_NEAR(roundN(partedDocs.num(i, 1), postenv::totalDecimals()),
+                            num("select ifnull(sum(fy_je),0) from jxc_yyfy where gl_djh=?", {n}), 0.001)
+                    << n.toStdString() << " keeps the value it moved";
+            }
+            const QString repaired = snapshot();
+            ASSERT_TRUE(repairCostDifferences({{P2, 5}, {P1, 5}}, {W1, W2}, "2024-06-01", true, docs).completed());
+            EXPECT_EQ(bookDiff(snapshot(), repaired), "") << "second cost repair";
+            ASSERT_TRUE(recalcStock("-1", "2024-06-01").completed());
+            EXPECT_EQ(bookDiff(snapshot(), repaired), "") << "recalculation of the repaired book";
             ++books;
         }
     }
@@ -353,4 +528,6 @@ TEST_F(PostedBookRepairTest, ARepairAndARecalculationOfAPostedBookChangeNothing)
     EXPECT_GT(halves, 10); // out-rows whose cost ends in half a unit of the totals places
     EXPECT_GT(parted, 50);  // splits and bundles
     EXPECT_GT(counted, 50); // stocktakes
+    EXPECT_GT(cancelled, 10); // receipts cancelled
+    EXPECT_GT(moved, 20);     // splits and bundles whose goods taken out the repair re-costed
 }

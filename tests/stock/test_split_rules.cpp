@@ -105,7 +105,11 @@ TEST_F(SplitRulesTest, TheShownAndSavedCostsAreThePostings)
     execSql("insert into jxc_kbsp (gl_djh,g_sn,kb_dj,kb_sl,kb_zje,ck_sn,a_name,t_ph,t_scrq,t_yxq,t_mjph,gl_djh2) "
             "values ('KB24063010001',?,10,1,10,?,'admin','','','','','')",
             {P2, W1});
-    const Saved s = save(bundleKind(), {"KB24063010001", "2024-06-30", W1, STAFF, P3, "轮椅", 3.33, 3}, "10:00");
+    // 3 made of 10.00 of parts, the unit cost shown at the price places
+    const Head bundle{"KB24063010001", "2024-06-30", W1, STAFF, P3, "轮椅", 3.33, 3};
+    fillPreview(bundleKind(), bundle, 0);
+    EXPECT_EQ(text("select tmp_rkje from jxc_cfsptmp where g_sn=?", {P3}), "10") << "the preview shows what the posting writes";
+    const Saved s = save(bundleKind(), bundle, "10:00");
     ASSERT_TRUE(s.audited) << s.notice.toStdString();
     EXPECT_EQ(text("select gl_zje from jxc_goodslist where gl_djh=? and g_sn=?", {s.djh, P3}), "10");
     EXPECT_EQ(num("select count(*) from jxc_yyfy where gl_djh=?", {s.djh}), 0);
