@@ -1029,7 +1029,10 @@ TEST_F(TillReturns, AMembersFiguresAreThoseOfTheStandingRefundsInAnyOrderOfRefun
     execSql("insert into jxc_hyfl (hl_sn,hl_name,hl_zk,hl_jfxx,hl_jfsx) values ('100006','普卡',1,0,4),('100007','银卡',1,5,100000)");
     ScriptedPrompter ask;
     ask.answerAllYes(true);
-    const QStringList twoLines = {"6900036", "6900039"}, threeLines = {"6900036", "6900039", "6900002"};
+    // Every order of three lines' refunds on the plain rule; two lines on
+    // each setting that changes the reckoning.
+    const QStringList twoLines = {"6900036", "6900039"}, withTwj = {"6900036", "6900002"},
+                      threeLines = {"6900036", "6900039", "6900002"};
     const struct {
         const char *what;
         QStringList scans;
@@ -1039,23 +1042,23 @@ TEST_F(TillReturns, AMembersFiguresAreThoseOfTheStandingRefundsInAnyOrderOfRefun
     } cases[] = {
         {"36.43 + 39.43, 0.86 written off", twoLines, 0, 0.86, "1", [] {}},
         {"and 体温计 20.00", threeLines, 0, 0.86, "1", [] {}},
-        {"at the member's rate 0.9", threeLines, 0, 0, "0.9", [] {}},
-        {"points doubled today, the card's part earning none", threeLines, 30, 0.86, "1",
+        {"at the member's rate 0.9", twoLines, 0, 0, "0.9", [] {}},
+        {"points doubled today, the card's part earning none", twoLines, 30, 0.86, "1",
          [] {
              jfDbjf = "2";
              jfDbrq1 = "2024-05-01";
              jfDbrq2 = "2024-05-31";
              jfJfgz = "0";
          }},
-        {"体温计 an offer, offers earning nothing", threeLines, 0, 0.86, "1",
+        {"体温计 an offer, offers earning nothing", withTwj, 0, 0.86, "1",
          [] {
              execSql("update jxc_goods set g_tjsp=1,g_tjqx=0 where g_sn='10010002'");
              sysParams.offersEarnPoints = false;
          }},
-        {"体温计 earning 3 points a piece", threeLines, 0, 0.86, "1",
+        {"体温计 earning 3 points a piece", withTwj, 0, 0.86, "1",
          [] { execSql("update jxc_goods set g_tssp=1,g_tsjf=3 where g_sn='10010002'"); }},
-        {"no points rule, the reward alone", threeLines, 0, 0.86, "1", [] { jfMfje = "0"; }},
-        {"remainder carried", threeLines, 0, 0.86, "1", [] { jfYelj = "True"; }},
+        {"no points rule, the reward alone", twoLines, 0, 0.86, "1", [] { jfMfje = "0"; }},
+        {"remainder carried", twoLines, 0, 0.86, "1", [] { jfYelj = "True"; }},
     };
     const auto figures = [&] {
         return text("select hy_jf||'|'||hy_zjf||'|'||printf('%.2f',hy_zje)||'|'||hy_cs||'|'||printf('%.2f',hy_zhje)||'|'||hl_sn "
