@@ -131,6 +131,17 @@ void setLevelAfterReversal(const QString &hySn, bool onlyAutomatic)
         db().exec(QStringLiteral("update jxc_hyxx set hl_sn=? where hy_sn=?"), {getHyfl(QString::number(z)), hySn});
 }
 
+// The bill as a posting reads it, with the figures it recorded in books
+// that keep them.
+ResultSet billOf(const QString &djh)
+{
+    const QString cols = hasPostedColumns() ? QStringLiteral(",pos_hyjf,pos_hyje,pos_hycs,pos_hyzhje") : QString();
+    return db().select(QStringLiteral("select pos_czk,pos_yfje,pos_xsrq,pos_jfye,pos_bcjf%1 from jxc_posxsd where gl_djh=? "
+                                      "order by id limit 1")
+                           .arg(cols),
+                       {djh});
+}
+
 void reverse(const QString &djh, const QString &hySn, bool sale, const ResultSet &bill)
 {
     const double czk = num(bill.text(0, "pos_czk"));
@@ -138,23 +149,7 @@ void reverse(const QString &djh, const QString &hySn, bool sale, const ResultSet
     if (kept) {
         const double jf = num(bill.text(0, "pos_hyjf"));
         const double je = num(bill.text(0, "pos_hyje"));
-        double cs = num(bill.text(0, "pos_hycs"));
-        if (!sale && cs != 0) {
-            // The visit a refund took off stays taken while another refund
-            // of the same bill that took none stands (audited): that one
-            // holds it now.
-            const QString other = db().scalar(
-                QStringLiteral("select p.gl_djh from jxc_posxsd p where p.gl_djh<>? and p.gl_djh like 'XT%' and p.hy_sn=? and "
-                               "ifnull(p.pos_hycs,'')<>'' and cast(p.pos_hycs as real)=0 and exists (select 1 from jxc_xsthd h "
-                               "where h.gl_djh=p.gl_djh and h.th_status=1) and p.gl_djh in (select r.gl_djh from "
-                               "jxc_posxssp r where r.gl_djh2 in (select s.gl_djh2 from jxc_posxssp s where s.gl_djh=? and "
-                               "ifnull(s.gl_djh2,'')<>'')) order by p.id limit 1"),
-                {djh, hySn, djh});
-            if (!other.isEmpty()) {
-                db().exec(QStringLiteral("update jxc_posxsd set pos_hycs=? where gl_djh=?"), {cs, other});
-                cs = 0;
-            }
-        }
+        const double cs = num(bill.text(0, "pos_hycs"));
         double zhje = -num(bill.text(0, "pos_hyzhje"));
         if (!sale) zhje += czk; // the refund the return credited to the card goes again
         if (sale) zhje -= takeBackReleases(djh, hySn);
@@ -180,11 +175,69 @@ void reverse(const QString &djh, const QString &hySn, bool sale, const ResultSet
     updateHyYe(hySn);
 }
 
-void storeChanges(const QString &djh, double jf, double je, double cs, double zhje)
+// What a posting changes of the member: points (and total points), spend,
+// visits and stored value, as its bill records them (pos_hyjf, pos_hyje,
+// pos_hycs, pos_hyzhje).
+struct Figures {
+    double jf = 0, je = 0, cs = 0, zhje = 0;
+};
+
+void storeChanges(const QString &djh, const Figures &f)
 {
     if (!hasPostedColumns()) return;
     db().exec(QStringLiteral("update jxc_posxsd set pos_hyjf=?,pos_hyje=?,pos_hycs=?,pos_hyzhje=? where gl_djh=?"),
-              {jf, je, cs, zhje, djh});
+              {f.jf, f.je, f.cs, f.zhje, djh});
+}
+
+// Moves the member by `now` less what the bill recorded before (`was`),
+// sets his level when one is given, and records `now` on the bill.
+void moveMember(const QString &djh, const QString &hySn, const Figures &was, const Figures &now, const QString *level)
+{
+    QStringList set;
+    Params values;
+    const auto move = [&](const QStringList &columns, const QString &expression, double by) {
+        if (by == 0) return;
+        for (const QString &c : columns) {
+            set << c + QLatin1Char('=') + expression.arg(c);
+            values << by;
+        }
+    };
+    move({QStringLiteral("hy_zjf"), QStringLiteral("hy_jf")}, QStringLiteral("coalesce(%1,0)+?"), now.jf - was.jf);
+    move({QStringLiteral("hy_zje")}, QStringLiteral("coalesce(%1,0)+?"), now.je - was.je);
+    move({QStringLiteral("hy_cs")}, QStringLiteral("coalesce(%1,0)+?"), now.cs - was.cs);
+    move({QStringLiteral("hy_zhje")}, QStringLiteral("round(coalesce(%1,0)+?,2)"), now.zhje - was.zhje);
+    if (level) {
+        set << QStringLiteral("hl_sn=?");
+        values << *level;
+    }
+    if (!set.isEmpty())
+        db().exec(QStringLiteral("update jxc_hyxx set ") + set.join(QLatin1Char(',')) + QStringLiteral(" where hy_sn=?"),
+                  values << hySn);
+    storeChanges(djh, now);
+}
+
+// The till sale a return bill takes goods back from (the sale its lines
+// name); empty when they name none.
+QString saleOfReturn(const QString &returnDjh)
+{
+    return db().scalar(QStringLiteral("select gl_djh2 from jxc_posxssp where gl_djh=? and ifnull(gl_djh2,'')<>'' limit 1"),
+                       {returnDjh});
+}
+
+// The till refunds of a sale that count before the refund bill `returnDjh`:
+// the sale's refund bills made before it (in the order of the bills) that
+// stand, the refund `gone` whose cancel is under way left out. So what a
+// refund takes is reckoned on the refunds before it alone, and a refund
+// cancelled leaves the later ones to be reckoned as if it had never been
+// made. The condition on jxc_posxsd `d`, and its values.
+QString earlierRefundsSql()
+{
+    return QStringLiteral("d.gl_djh like 'XT%' and d.gl_djh<>? and d.id<(select min(x.id) from jxc_posxsd x where "
+                          "x.gl_djh=?) and d.gl_djh in (select r.gl_djh from jxc_posxssp r where r.gl_djh2=?)");
+}
+Params earlierRefundsParams(const QString &saleNo, const QString &returnDjh, const QString &gone)
+{
+    return {gone, returnDjh, saleNo};
 }
 
 // Whether the till sale a return bill takes goods back from put its amount
@@ -192,9 +245,7 @@ void storeChanges(const QString &djh, double jf, double je, double cs, double zh
 // not); a sale posted before the bills kept their figures is taken to have.
 bool saleCountedSpend(const QString &returnDjh)
 {
-    const QString sale = db().scalar(QStringLiteral("select gl_djh2 from jxc_posxssp where gl_djh=? and "
-                                                    "ifnull(gl_djh2,'')<>'' limit 1"),
-                                     {returnDjh});
+    const QString sale = saleOfReturn(returnDjh);
     if (sale.isEmpty()) return false;
     if (!hasPostedColumns()) return true;
     const ResultSet b = db().select(QStringLiteral("select pos_hycs,pos_hyje from jxc_posxsd where gl_djh=? order by id limit 1"),
@@ -204,21 +255,18 @@ bool saleCountedSpend(const QString &returnDjh)
 }
 
 // The visit a return bill takes off the member: the one its till sale gave,
-// less what earlier returns of that sale took off already, so that a
+// less what the sale's refunds before it took off already, so that a
 // bill's refunds never take more visits than it gave. A return naming no
 // sale, or in a book whose bills keep no figures, takes one as it always did.
-double visitBack(const QString &returnDjh)
+double visitBack(const QString &returnDjh, const QString &gone)
 {
-    const QString sale = db().scalar(QStringLiteral("select gl_djh2 from jxc_posxssp where gl_djh=? and "
-                                                    "ifnull(gl_djh2,'')<>'' limit 1"),
-                                     {returnDjh});
+    const QString sale = saleOfReturn(returnDjh);
     if (sale.isEmpty() || !hasPostedColumns()) return -1;
     const ResultSet b = db().select(QStringLiteral("select pos_hycs from jxc_posxsd where gl_djh=? order by id limit 1"), {sale});
     if (b.isEmpty()) return -1;
     const double given = b.text(0, 0).isEmpty() ? 1 : num(b.text(0, 0));
-    const double taken = -num(db().scalar(QStringLiteral("select sum(pos_hycs) from jxc_posxsd where gl_djh<>? and gl_djh in "
-                                                         "(select gl_djh from jxc_posxssp where gl_djh2=? and gl_djh like 'XT%')"),
-                                          {returnDjh, sale}));
+    const double taken = -num(db().scalar(QStringLiteral("select sum(d.pos_hycs) from jxc_posxsd d where ") + earlierRefundsSql(),
+                                          earlierRefundsParams(sale, returnDjh, gone)));
     return given - taken > 0 ? -1 : 0;
 }
 
@@ -255,23 +303,27 @@ Earning earningOf(const QString &djh, bool sale, double yfje, double czk)
     return out;
 }
 
-// Whether the till's refunds of the sale (their bills' lines, each naming
-// the sale line it takes back) have taken back every piece of its goods
-// lines. A back-office return of the sale counts for nothing here: it
+// Whether the till's refunds of the sale up to the refund bill `returnDjh`
+// (it and those counted before it, see earlierRefundsSql; their lines each
+// name the sale line they take back) have taken back every piece of its
+// goods lines. A back-office return of the sale counts for nothing here: it
 // posts nothing to the member.
-bool tillTookAllOf(const QString &saleNo)
+bool tillTookAllOf(const QString &saleNo, const QString &returnDjh, const QString &gone)
 {
     const ResultSet s = db().select(
         QStringLiteral("select count(*),total(case when ifnull(s.ls_zsl,0)+ifnull((select sum(p.pos_zsl) from jxc_posxssp p "
-                       "where p.gl_djh2=s.gl_djh and p.idck=s.id2 and p.gl_djh like 'XT%'),0)>0.000001 then 1 else 0 end) "
-                       "from jxc_lsxssp s where s.gl_djh=? and s.g_sn<>'00000000' and ifnull(s.id2,0)<>0"),
-        {saleNo});
+                       "where p.gl_djh2=s.gl_djh and p.idck=s.id2 and (p.gl_djh=? or p.gl_djh in (select d.gl_djh from "
+                       "jxc_posxsd d where ") +
+            earlierRefundsSql() +
+            QStringLiteral("))),0)>0.000001 then 1 else 0 end) "
+                           "from jxc_lsxssp s where s.gl_djh=? and s.g_sn<>'00000000' and ifnull(s.id2,0)<>0"),
+        Params{returnDjh} + earlierRefundsParams(saleNo, returnDjh, gone) + Params{saleNo});
     return s.num(0, 0) > 0 && s.num(0, 1) == 0;
 }
 
 // What the till sale a return bill takes goods back from gave the member
 // (its points, stored-value reward and spend as its bill keeps them) and
-// what the sale's other till refunds took back of each, with what their
+// what the sale's till refunds before it took back of each, with what their
 // goods earned; `whole` when, with this refund, the till's refunds have
 // taken back all its goods.
 // Not `known` for a return naming no sale, or a sale posted before the
@@ -282,13 +334,11 @@ struct SaleShare {
     double pointsBack = 0, rewardBack = 0, spendBack = 0;
     Earning earlier;
 };
-SaleShare saleShareOf(const QString &returnDjh)
+SaleShare saleShareOf(const QString &returnDjh, const QString &gone)
 {
     SaleShare out;
     if (!hasPostedColumns()) return out;
-    const QString saleNo = db().scalar(QStringLiteral("select gl_djh2 from jxc_posxssp where gl_djh=? and "
-                                                      "ifnull(gl_djh2,'')<>'' limit 1"),
-                                       {returnDjh});
+    const QString saleNo = saleOfReturn(returnDjh);
     if (saleNo.isEmpty()) return out;
     const ResultSet s = db().select(QStringLiteral("select pos_hycs,pos_hyjf,pos_jfye,pos_hyje from jxc_posxsd where gl_djh=? "
                                                    "order by id limit 1"),
@@ -300,10 +350,10 @@ SaleShare saleShareOf(const QString &returnDjh)
     out.spend = num(s.text(0, 3));
     // A cancelled return's bill is gone with its figures.
     const ResultSet back = db().select(
-        QStringLiteral("select gl_djh,pos_yfje,pos_czk,pos_hycs,pos_hyjf,pos_hyzhje,pos_hyje,pos_bcjf,pos_jfye from jxc_posxsd "
-                       "where gl_djh<>? and gl_djh like 'XT%' and gl_djh in (select gl_djh from jxc_posxssp where gl_djh2=?) "
-                       "order by id"),
-        {returnDjh, saleNo});
+        QStringLiteral("select d.gl_djh,d.pos_yfje,d.pos_czk,d.pos_hycs,d.pos_hyjf,d.pos_hyzhje,d.pos_hyje,d.pos_bcjf,d.pos_jfye "
+                       "from jxc_posxsd d where ") +
+            earlierRefundsSql() + QStringLiteral(" order by d.id"),
+        earlierRefundsParams(saleNo, returnDjh, gone));
     for (int r = 0; r < back.rowCount(); ++r) {
         const bool kept = !back.text(r, "pos_hycs").isEmpty();
         out.pointsBack -= num(back.text(r, kept ? "pos_hyjf" : "pos_bcjf"));
@@ -313,7 +363,7 @@ SaleShare saleShareOf(const QString &returnDjh)
         out.earlier.amount += e.amount;
         out.earlier.pieces += e.pieces;
     }
-    out.whole = tillTookAllOf(saleNo);
+    out.whole = tillTookAllOf(saleNo, returnDjh, gone);
     return out;
 }
 
@@ -330,7 +380,12 @@ double shareBack(double given, double takenBefore, double together, bool whole)
     return std::clamp(std::min(together, given) - takenBefore, 0.0, left);
 }
 
-void post(const QString &djh, const QString &hySn, bool sale, const ResultSet &bill)
+// Posts the bill to the member. `again`: a refund posted before, reckoned
+// again because the refund `gone` of its sale, made before it, is being
+// cancelled: it takes what it would have taken had `gone` never been made,
+// and the member moves by the difference from what its bill recorded.
+void post(const QString &djh, const QString &hySn, bool sale, const ResultSet &bill, const QString &gone = {},
+          bool again = false)
 {
     const double czk = num(bill.text(0, "pos_czk"));
     const double yfje = num(bill.text(0, "pos_yfje"));
@@ -343,11 +398,15 @@ void post(const QString &djh, const QString &hySn, bool sale, const ResultSet &b
     const double hyJf = trunc0(num(mv("hy_jf")));
     const double hyZjf = trunc0(num(mv("hy_zjf")));
 
+    const Figures was = again ? Figures{num(bill.text(0, "pos_hyjf")), num(bill.text(0, "pos_hyje")),
+                                        num(bill.text(0, "pos_hycs")), num(bill.text(0, "pos_hyzhje"))}
+                              : Figures{};
+
     const double sign = sale ? 1 : -1;
     const Earning own = earningOf(djh, sale, yfje, czk);
     // A return takes back its share of what its sale gave, counted with
-    // the sale's earlier returns.
-    const SaleShare share = sale ? SaleShare{} : saleShareOf(djh);
+    // the sale's refunds before it.
+    const SaleShare share = sale ? SaleShare{} : saleShareOf(djh, gone);
     Earning counted = own;
     if (share.known) {
         counted.amount += share.earlier.amount;
@@ -405,6 +464,12 @@ void post(const QString &djh, const QString &hySn, bool sale, const ResultSet &b
         return share.known ? -shareBack(share.spend, share.spendBack, share.spendBack - refunded, share.whole) : refunded;
     };
 
+    // A refund reckoned again into a posting that records no points nor
+    // reward keeps none on its bill either.
+    const auto clearBillPoints = [&] {
+        if (again)
+            db().exec(QStringLiteral("update jxc_posxsd set pos_bcjf=0,pos_jfye=0 where gl_djh=?"), {djh});
+    };
     // A bill of special-points goods only still earns their points by
     // pieces, with its visit and spend.
     if (rule && base == 0 && q == 0 && e == 0 && reward == 0) {
@@ -412,47 +477,62 @@ void post(const QString &djh, const QString &hySn, bool sale, const ResultSet &b
         // amount off the spend its sale put there, as the member's bills
         // add up.
         if (!sale && saleCountedSpend(djh)) {
-            const double cs = czk == 0 ? 0 : visitBack(djh);
-            const double je = spendBack(yfje);
-            db().exec(QStringLiteral("update jxc_hyxx set hy_cs=coalesce(hy_cs,0)+?,hy_zje=coalesce(hy_zje,0)+? where hy_sn=?"),
-                      {cs, je, hySn});
-            storeChanges(djh, 0, je, cs, 0);
+            moveMember(djh, hySn, was, {0, spendBack(yfje), czk == 0 ? 0 : visitBack(djh, gone), 0}, nullptr);
+            clearBillPoints();
             updateHyYe(hySn);
             return;
         }
         if (czk == 0) {
-            storeChanges(djh, 0, 0, 0, 0);
+            moveMember(djh, hySn, was, {}, nullptr);
+            clearBillPoints();
             return;
         }
-        const double cs = sale ? 1 : visitBack(djh);
-        const double zhje = sale ? -czk : 0;
-        const double je = sale ? czk : spendBack(czk);
-        db().exec(QStringLiteral("update jxc_hyxx set hy_cs=coalesce(hy_cs,0)+?,hy_zje=coalesce(hy_zje,0)+?,"
-                                 "hy_zhje=round(coalesce(hy_zhje,0)+?,2) where hy_sn=?"),
-                  {cs, je, zhje, hySn});
-        storeChanges(djh, 0, je, cs, zhje);
+        moveMember(djh, hySn, was, {0, sale ? czk : spendBack(czk), sale ? 1 : visitBack(djh, gone), sale ? -czk : 0},
+                   nullptr);
+        clearBillPoints();
         return;
     }
 
-    const double j = hyJf + sign * e;
-    const double z = hyZjf + sign * e;
+    const Figures now{sign * e, sale ? yfje : spendBack(yfje), sale ? 1 : visitBack(djh, gone),
+                      sale ? -czk + reward : -reward};
+    const double j = hyJf + now.jf - was.jf;
+    const double z = hyZjf + now.jf - was.jf;
 
     QString level = mv("hl_sn");
     if (isTrue(mv("hy_sj"))) {
         const QString found = levelHolding(z);
         if (!found.isEmpty()) level = found;
     }
-    const double cs = sale ? 1 : visitBack(djh);
-    const double zhje = sale ? -czk + reward : -reward;
-    const double je = sale ? yfje : spendBack(yfje);
-    db().exec(QStringLiteral("update jxc_hyxx set hy_zjf=coalesce(hy_zjf,0)+?,hy_jf=coalesce(hy_jf,0)+?,hl_sn=?,"
-                             "hy_zje=coalesce(hy_zje,0)+?,hy_cs=coalesce(hy_cs,0)+?,hy_zhje=round(coalesce(hy_zhje,0)+?,2) "
-                             "where hy_sn=?"),
-              {sign * e, sign * e, level, je, cs, zhje, hySn});
-    db().exec(QStringLiteral("update jxc_posxsd set pos_bcjf=?,pos_zjf=?,pos_jfye=? where gl_djh=?"),
-              {sign * e, j, sign * reward, djh});
-    storeChanges(djh, sign * e, je, cs, zhje);
+    moveMember(djh, hySn, was, now, &level);
+    // A bill reckoned again keeps the member's points it was made at.
+    if (again)
+        db().exec(QStringLiteral("update jxc_posxsd set pos_bcjf=?,pos_jfye=? where gl_djh=?"), {now.jf, sign * reward, djh});
+    else
+        db().exec(QStringLiteral("update jxc_posxsd set pos_bcjf=?,pos_zjf=?,pos_jfye=? where gl_djh=?"),
+                  {now.jf, j, sign * reward, djh});
     updateHyYe(hySn);
+}
+
+// The till refunds of the sale a cancelled refund (`gone`) took goods back
+// from, made after it, are reckoned again in the order they were made, as
+// if `gone` had never been made. So the member's figures are those of the
+// sale's refunds that stand, whatever order they were made and cancelled
+// in, and every refund cancelled leaves him where the sale left him.
+void reckonLaterRefundsAgain(const QString &gone)
+{
+    if (!hasPostedColumns()) return;
+    const QString saleNo = saleOfReturn(gone);
+    if (saleNo.isEmpty()) return;
+    const ResultSet later = db().select(
+        QStringLiteral("select d.gl_djh,d.hy_sn from jxc_posxsd d where d.gl_djh like 'XT%' and d.gl_djh<>? and "
+                       "d.id>(select min(x.id) from jxc_posxsd x where x.gl_djh=?) and ifnull(d.pos_hycs,'')<>'' and "
+                       "ifnull(d.hy_sn,'')<>'' and d.gl_djh in (select r.gl_djh from jxc_posxssp r where r.gl_djh2=?) "
+                       "order by d.id"),
+        {gone, gone, saleNo});
+    for (int r = 0; r < later.rowCount(); ++r) {
+        const QString djh = later.text(r, 0);
+        post(djh, later.text(r, 1), false, billOf(djh), gone, true);
+    }
 }
 
 } // namespace
@@ -463,18 +543,14 @@ void updateHyXf(const QString &djh, const QString &hySn, const QString &mode)
     const bool unxs = mode == QLatin1String("unXS"), unxt = mode == QLatin1String("unXT");
     if (!xs && !xt && !unxs && !unxt) return;
     Transaction tx(db());
-    const QString cols = hasPostedColumns() ? QStringLiteral(",pos_hyjf,pos_hyje,pos_hycs,pos_hyzhje") : QString();
-    const ResultSet bill = db().select(
-        QStringLiteral("select pos_czk,pos_yfje,pos_xsrq,pos_jfye,pos_bcjf%1 from jxc_posxsd where gl_djh=? "
-                       "order by id limit 1")
-            .arg(cols),
-        {djh});
+    const ResultSet bill = billOf(djh);
     if (bill.isEmpty()) {
         tx.commit();
         return;
     }
     if (unxs || unxt) {
         reverse(djh, hySn, unxs, bill);
+        if (unxt) reckonLaterRefundsAgain(djh);
         tx.commit();
         return;
     }

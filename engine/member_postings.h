@@ -16,12 +16,17 @@
 //
 // A till refund of a till sale that kept its figures takes back a share of
 // what the sale gave: its points and stored-value reward are reckoned on
-// what the sale's till refunds so far give back together, less what the
-// earlier ones took (no refund rounds its own part down); its spend is what
-// it refunds. None takes more than is left of what the sale gave, and the
-// refund after which the till's refunds have taken back every piece of the
-// sale's goods takes all that is left. A back-office return of the sale,
-// and its cancel, post nothing to the member: they count for none of this.
+// what the sale's standing till refunds made up to it give back together,
+// less what those before it took (no refund rounds its own part down); its
+// spend is what it refunds. None takes more than is left of what the sale
+// gave, and the refund after which the till's refunds have taken back every
+// piece of the sale's goods takes all that is left. The sale's visit is
+// taken off by the first standing refund that takes one. A refund's cancel
+// gives back what its bill recorded and reckons the sale's refunds made
+// after it again, as if it had never been made, the member following the
+// difference: his figures are those of the standing refunds, whatever the
+// order of the refunds and cancels. A back-office return of the sale, and
+// its cancel, post nothing to the member: they count for none of this.
 #include <QString>
 
 namespace member {

@@ -135,7 +135,11 @@ TEST_F(MemberPostingTest, RefundsTakeOffAtMostTheVisitTheBillGave)
             EXPECT_EQ(visits(), "0");
             refunds << djh;
         }
-        for (auto it = refunds.rbegin(); it != refunds.rend(); ++it) updateHyXf(*it, "100002", "unXT");
+        // Cancelled as the cancel does it: the reversal, then the bill goes.
+        for (auto it = refunds.rbegin(); it != refunds.rend(); ++it) {
+            updateHyXf(*it, "100002", "unXT");
+            execSql("delete from jxc_posxsd where gl_djh=?", {*it});
+        }
         EXPECT_EQ(visits(), "1");
         updateHyXf(sale, "100002", "unXS");
         EXPECT_EQ(visits(), "0");

@@ -1014,6 +1014,146 @@ TEST_F(TillReturns, AMembersFiguresFollowTheTillWhateverTheBackOfficeReturned)
     setMemberReversalHook(nullptr);
 }
 
+// A member's till sale refunded a line at a time and the refunds cancelled,
+// in every order the till allows: after each step the member stands as the
+// refunds that stand alone put him (reckoned on a sale of its own where
+// only they are made, line by line), and with every refund cancelled where
+// the sale left him. Points | total points | spend | visits | stored value
+// | level, on the settings that change what a refund takes.
+TEST_F(TillReturns, AMembersFiguresAreThoseOfTheStandingRefundsInAnyOrderOfRefundsAndCancels)
+{
+    setMemberReversalHook(&member::reversalHook);
+    rewardingMember(36.43, 39.43);
+    for (const char *g : {"10010036", "10010039", "10010002"}) addBatch(g, "F1", "2026-01-01", 1000);
+    // Levels by total points: 0 to 4 and 5 up.
+    execSql("insert into jxc_hyfl (hl_sn,hl_name,hl_zk,hl_jfxx,hl_jfsx) values ('100006','普卡',1,0,4),('100007','银卡',1,5,100000)");
+    ScriptedPrompter ask;
+    ask.answerAllYes(true);
+    // Every order of three lines' refunds on the plain rule; two lines on
+    // each setting that changes the reckoning.
+    const QStringList twoLines = {"6900036", "6900039"}, withTwj = {"6900036", "6900002"},
+                      threeLines = {"6900036", "6900039", "6900002"};
+    const struct {
+        const char *what;
+        QStringList scans;
+        double card, writeOff;
+        const char *rate;
+        std::function<void()> settings;
+    } cases[] = {
+        {"36.43 + 39.43, 0.86 written off", twoLines, 0, 0.86, "1", [] {}},
+        {"and 体温计 20.00", threeLines, 0, 0.86, "1", [] {}},
+        {"at the member's rate 0.9", twoLines, 0, 0, "0.9", [] {}},
+        {"points doubled today, the card's part earning none", twoLines, 30, 0.86, "1",
+         [] {
+             jfDbjf = "2";
+             jfDbrq1 = "2024-05-01";
+             jfDbrq2 = "2024-05-31";
+             jfJfgz = "0";
+         }},
+        {"体温计 an offer, offers earning nothing", withTwj, 0, 0.86, "1",
+         [] {
+             execSql("update jxc_goods set g_tjsp=1,g_tjqx=0 where g_sn='10010002'");
+             sysParams.offersEarnPoints = false;
+         }},
+        {"体温计 earning 3 points a piece", withTwj, 0, 0.86, "1",
+         [] { execSql("update jxc_goods set g_tssp=1,g_tsjf=3 where g_sn='10010002'"); }},
+        {"no points rule, the reward alone", twoLines, 0, 0.86, "1", [] { jfMfje = "0"; }},
+        {"remainder carried", twoLines, 0, 0.86, "1", [] { jfYelj = "True"; }},
+    };
+    const auto figures = [&] {
+        return text("select hy_jf||'|'||hy_zjf||'|'||printf('%.2f',hy_zje)||'|'||hy_cs||'|'||printf('%.2f',hy_zhje)||'|'||hl_sn "
+                    "from jxc_hyxx where hy_sn='100002'");
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString mfje = jfMfje, jfgz = jfJfgz, dbjf = jfDbjf, yelj = jfYelj;
+        const bool offers = sysParams.offersEarnPoints;
+        c.settings();
+        const int n = int(c.scans.size());
+        const auto newSale = [&] {
+            execSql("update jxc_hyxx set hy_jf=0,hy_zjf=0,hy_zje=0,hy_cs=0,hy_zhje=100,hy_ye=0,hl_sn='100006' "
+                    "where hy_sn='100002'");
+            return sell(c.scans, "2024-001", c.card, c.writeOff, QString::fromLatin1(c.rate));
+        };
+        const auto refundLine = [&](const QString &sale, int line) {
+            const LoadedSale l = loadSale(sale, newReturnNo());
+            EXPECT_EQ(l.refusal, "");
+            const QString keep = text("select g_sn from jxc_goods where g_sptm=?", {c.scans[line]});
+            const ResultSet rs = returnLines(l.thDjh).run();
+            for (int r = 0; r < rs.rowCount(); ++r)
+                if (rs.text(r, "g_sn") != keep) deleteReturnLine(rs.text(r, "id").toLongLong());
+            Refund r;
+            r.due = r.cash = refundDue(l.thDjh, sale, "2").toDouble();
+            return postReturn(l.thDjh, l.sale, r);
+        };
+        // What each set of standing refunds (a bit per line) leaves the
+        // member at, made alone in the order of the lines.
+        QStringList alone;
+        for (int set = 0; set < (1 << n); ++set) {
+            const QString sale = newSale();
+            for (int line = 0; line < n; ++line)
+                if (set & (1 << line)) refundLine(sale, line);
+            alone << figures();
+        }
+        const QString sold = alone[0];
+        ASSERT_NE(alone[(1 << n) - 1], sold);
+        // Every order of the refunds of each line and their cancels, each
+        // cancel after its refund.
+        std::vector<std::vector<int>> orders; // line + 1 refunds it, -(line + 1) cancels its refund
+        std::vector<int> steps;
+        std::function<void(int, int)> walk = [&](int made, int cancelled) {
+            if (int(steps.size()) == 2 * n) {
+                orders.push_back(steps);
+                return;
+            }
+            for (int line = 0; line < n; ++line) {
+                const int bit = 1 << line;
+                if (!(made & bit)) {
+                    steps.push_back(line + 1);
+                    walk(made | bit, cancelled);
+                    steps.pop_back();
+                } else if (!(cancelled & bit)) {
+                    steps.push_back(-(line + 1));
+                    walk(made, cancelled | bit);
+                    steps.pop_back();
+                }
+            }
+        };
+        walk(0, 0);
+        int wrong = 0;
+        for (const std::vector<int> &order : orders) {
+            const QString sale = newSale();
+            ASSERT_EQ(figures(), sold);
+            QStringList done;
+            QHash<int, QString> refunds;
+            int standing = 0;
+            for (const int step : order) {
+                const int line = std::abs(step) - 1;
+                if (step > 0) {
+                    refunds[line] = refundLine(sale, line);
+                    standing |= 1 << line;
+                    done << QStringLiteral("R%1").arg(line + 1);
+                } else {
+                    ASSERT_EQ(unCheckXt(refunds[line], ask), UnCheckResult::Cancelled);
+                    standing &= ~(1 << line);
+                    done << QStringLiteral("C%1").arg(line + 1);
+                }
+                if (figures() != alone[standing] && ++wrong <= 5)
+                    ADD_FAILURE() << done.join(' ').toStdString() << ": " << figures().toStdString() << " where the refunds "
+                                  << "standing alone give " << alone[standing].toStdString();
+            }
+        }
+        EXPECT_EQ(wrong, 0) << "steps wrong of " << orders.size() << " orders";
+        jfMfje = mfje;
+        jfJfgz = jfgz;
+        jfDbjf = dbjf;
+        jfYelj = yelj;
+        sysParams.offersEarnPoints = offers;
+        execSql("update jxc_goods set g_tjsp=0,g_tssp=0,g_tsjf=0 where g_sn='10010002'");
+    }
+    setMemberReversalHook(nullptr);
+}
+
 // The same cashier at two tills: a handover written at 12:00:00 ends the
 // second before; a bill the other till takes in that second is in the next
 // handover, and each handover holds the figures of its shift as written.
