@@ -183,8 +183,9 @@ void writePendingTotals(qint64 headerId)
                 {-total, -total, headerId});
 }
 
-// At the audit, moves the pending return's header by what settleLastPieces
-// changed its lines' total (linesTotal, `before` what it was): the payable
+// At the audit of a return whose lines take a sale's last pieces, moves the
+// pending header by what the audit's spread and settleLastPieces changed its
+// lines' total (linesTotal; `before` what it was as saved): the payable
 // takes the cents; the paid amount takes them only where it was saved equal
 // to the payable (given back in full). Any other paid amount (nothing given
 // back on a credit sale, a part) stays as saved: the receivable takes the
@@ -205,6 +206,9 @@ void moveHeaderBySettledCents(qint64 headerId, const QString &no, double before)
 AuditOutcome auditReturn(const DocKind &k, qint64 headerId, const QString &docNo, Prompter &)
 {
     return docs::checkDoc(k, headerId, docNo, {}, [](qint64 id, const QString &no) {
+        // What the lines came to as saved: the header moves by what the
+        // spread and the settlement below change of it.
+        const double before = linesTotal(no);
         // Returns audited since the save may have taken the batches or the
         // sale lines back: spread again as the save spreads (a return of
         // one whole sale keeps its lines on that sale).
@@ -219,7 +223,6 @@ AuditOutcome auditReturn(const DocKind &k, qint64 headerId, const QString &docNo
         // however its lines were priced (or moved to other sale lines just
         // now) and whichever returns were saved before it; its header
         // moves by the cents that changed its lines' total.
-        const double before = linesTotal(no);
         if (wholereturn::settleLastPieces(*docKind(QStringLiteral("XS")), kind(), targetLines(kind(), no)))
             moveHeaderBySettledCents(id, no, before);
         // Nor more money than is left of what a sale charged: a pending

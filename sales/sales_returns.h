@@ -80,10 +80,10 @@ QString saveReturn(const ReturnHeader &h, qint64 *headerId = nullptr);
 // transaction. Taking back the last pieces of every line of a sale (the
 // audited returns counted besides it), it gives back what is left of what
 // the sale was paid (wholereturn::settleLastPieces): its payable takes the
-// cents that changed its lines' total (rounded by the totals rule), its
-// paid amount takes them only where it was saved equal to the payable, any
-// other paid amount is posted as saved. "" when audited or nothing to do,
-// else the refusal. (The routine of the kinds registry's Xt,
+// cents the audit changed its lines' total by (at the places the form shows
+// a total), its paid amount takes them only where it was saved equal to the
+// payable, any other paid amount is posted as saved. "" when audited or
+// nothing to do, else the refusal. (The routine of the kinds registry's Xt,
 // engine/audit.h, answers so.)
 QString checkDj(qint64 headerId, const QString &docNo);
 
