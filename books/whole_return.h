@@ -68,7 +68,10 @@ void fitDiscountLines(const DocKind &from, const DocKind &to, const OwnLines &re
 // round to (half a cent a piece, and half a cent): the audit's money
 // check answers those. Other
 // sources' lines stay as they are. True when the lines take the last
-// pieces of a sale (their return's header is then to follow them).
+// pieces of a sale, whether or not a cent moved; the caller then moves its
+// return's header by what the lines' total changed (the sales return's
+// audit: the payable takes the cents, the paid amount only where it was
+// the payable).
 bool settleLastPieces(const DocKind &from, const DocKind &to, const OwnLines &returnLines);
 
 } // namespace wholereturn

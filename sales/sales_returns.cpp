@@ -154,37 +154,61 @@ QString saveReturn(const ReturnHeader &h, qint64 *headerId)
 
 namespace {
 
-// The pending return's header at what all its lines come to (the discount
-// product's too: the kit leaves it out of the payable), at the places the
-// form shows and saves its amounts; the paid amount with it, unless it is
-// kept (settlement 1 with cs_xsje on). Stored negative.
-void headerAtLines(qint64 headerId)
+// What all the lines of the return `no` come to (the discount product's
+// too: the kit leaves it out of the payable), at the places the form shows
+// and saves a document's total: cs_jews with cs_zjews on, else the money
+// places.
+double linesTotal(const QString &no)
 {
-    const QString no = docs::headerNumber(kind(), headerId);
-    if (no.isEmpty()) return;
-    const double total =
-        roundN(queryScalar(QStringLiteral("select total(th_zje) from jxc_xsthsp where gl_djh=?"), {no}).toDouble(), csXsws);
-    const bool keepPaid = isTrue(csXsje) &&
-                          queryScalar(QStringLiteral("select th_jsfs from jxc_xsthd where id=?"), {headerId}) == QLatin1String("1");
-    execSql(QStringLiteral("update jxc_xsthd set th_yfje=?,th_sfje=%1 where id=? and ifnull(th_status,0)=0")
-                .arg(keepPaid ? QStringLiteral("round(th_sfje,%1)").arg(csXsws) : QStringLiteral("?")),
-            keepPaid ? Params{-total, headerId} : Params{-total, -total, headerId});
+    return roundN(queryScalar(QStringLiteral("select total(th_zje) from jxc_xsthsp where gl_djh=?"), {no}).toDouble(), linePlaces());
 }
 
-// The pending return's totals as its save writes them: its lines taking
-// back the last pieces of a sale give back what is left of what it was
-// paid (the returns saved besides counted), the header at the cents.
+// The pending tab's totals of a pending return after a change of its lines:
+// its lines taking back the last pieces of a sale give back what is left of
+// what it was paid (the returns saved besides counted); its payable is what
+// the lines come to (linesTotal), its paid amount the same unless it is
+// kept (settlement 1 with cs_xsje on). Stored negative.
 void writePendingTotals(qint64 headerId)
 {
     const QString no = docs::headerNumber(kind(), headerId);
     if (no.isEmpty()) return;
     wholereturn::fitDiscountLines(*docKind(QStringLiteral("XS")), kind(), targetLines(kind(), no), no);
-    headerAtLines(headerId);
+    const double total = linesTotal(no);
+    const bool keepPaid = isTrue(csXsje) &&
+                          queryScalar(QStringLiteral("select th_jsfs from jxc_xsthd where id=?"), {headerId}) == QLatin1String("1");
+    if (keepPaid)
+        execSql(QStringLiteral("update jxc_xsthd set th_yfje=? where id=? and ifnull(th_status,0)=0"), {-total, headerId});
+    else
+        execSql(QStringLiteral("update jxc_xsthd set th_yfje=?,th_sfje=? where id=? and ifnull(th_status,0)=0"),
+                {-total, -total, headerId});
+}
+
+// At the audit of a return whose lines take a sale's last pieces, moves the
+// pending header by what the audit's spread and settleLastPieces changed its
+// lines' total (linesTotal; `before` what it was as saved): the payable
+// takes the cents; the paid amount takes them only where it was saved equal
+// to the payable (given back in full). Any other paid amount (nothing given
+// back on a credit sale, a part) stays as saved: the receivable takes the
+// rest when the return is posted.
+void moveHeaderBySettledCents(qint64 headerId, const QString &no, double before)
+{
+    const double moved = linesTotal(no) - before;
+    if (std::fabs(moved) <= 0.000000001) return;
+    const ResultSet rs =
+        openSelect(QStringLiteral("select th_yfje,th_sfje from jxc_xsthd where id=? and ifnull(th_status,0)=0"), {headerId});
+    if (rs.isEmpty()) return;
+    const double payable = -rs.num(0, 0), paid = -rs.num(0, 1);
+    const bool inFull = std::fabs(roundN(payable, linePlaces()) - roundN(paid, linePlaces())) <= 0.000001;
+    execSql(QStringLiteral("update jxc_xsthd set th_yfje=?,th_sfje=? where id=? and ifnull(th_status,0)=0"),
+            {-roundN(payable + moved, 8), inFull ? -roundN(paid + moved, 8) : rs.value(0, 1), headerId});
 }
 
 AuditOutcome auditReturn(const DocKind &k, qint64 headerId, const QString &docNo, Prompter &)
 {
     return docs::checkDoc(k, headerId, docNo, {}, [](qint64 id, const QString &no) {
+        // What the lines came to as saved: the header moves by what the
+        // spread and the settlement below change of it.
+        const double before = linesTotal(no);
         // Returns audited since the save may have taken the batches or the
         // sale lines back: spread again as the save spreads (a return of
         // one whole sale keeps its lines on that sale).
@@ -198,8 +222,9 @@ AuditOutcome auditReturn(const DocKind &k, qint64 headerId, const QString &docNo
         // counted), it gives back what is left of what the sale was paid,
         // however its lines were priced (or moved to other sale lines just
         // now) and whichever returns were saved before it; its header
-        // follows its lines.
-        if (wholereturn::settleLastPieces(*docKind(QStringLiteral("XS")), kind(), targetLines(kind(), no))) headerAtLines(id);
+        // moves by the cents that changed its lines' total.
+        if (wholereturn::settleLastPieces(*docKind(QStringLiteral("XS")), kind(), targetLines(kind(), no)))
+            moveHeaderBySettledCents(id, no, before);
         // Nor more money than is left of what a sale charged: a pending
         // return reserved none, others may have been audited since its save.
         if (const auto over = saleleft::firstMoneyExcess(no))

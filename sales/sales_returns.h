@@ -79,20 +79,27 @@ QString saveReturn(const ReturnHeader &h, qint64 *headerId = nullptr);
 // question: a return adds stock): the status and the posting in one
 // transaction. Taking back the last pieces of every line of a sale (the
 // audited returns counted besides it), it gives back what is left of what
-// the sale was paid (wholereturn::settleLastPieces), its header and money
-// following at the cents. "" when audited or nothing to do, else the refusal. (The
-// routine of the kinds registry's Xt, engine/audit.h, answers so.)
+// the sale was paid (wholereturn::settleLastPieces): its payable takes the
+// cents the audit changed its lines' total by (at the places the form shows
+// a total), its paid amount takes them only where it was saved equal to the
+// payable, any other paid amount is posted as saved. "" when audited or
+// nothing to do, else the refusal. (The routine of the kinds registry's Xt,
+// engine/audit.h, answers so.)
 QString checkDj(qint64 headerId, const QString &docNo);
 
 // Deletes the pending return of header `headerId` with its lines and log
 // line; a sale returned whole through it becomes returnable again.
 QString deletePending(qint64 headerId);
 // Deletes one line of a pending return; with its last line the header
-// goes, and its sale's mark with it.
+// goes, and its sale's mark with it; else its amounts are recomputed as
+// updatePendingTotals recomputes them.
 QString deletePendingLine(qint64 headerId, qint64 lineId);
-// Recomputes the stored amounts of the pending return (negative; paid kept
-// for settlement 1 with cs_xsje on) at the places the form shows them, its
-// lines taking back the last pieces of a sale fitted as its save fits them
+// Recomputes the stored amounts of the pending return (negative): payable
+// and paid at what all its lines come to, the discount product's included,
+// rounded by the totals rule the form shows and saves them at (cs_jews
+// places with cs_zjews on, else the money places); the paid amount stays
+// as saved for settlement 1 with cs_xsje on. Its lines taking back the
+// last pieces of a sale are fitted first as its save fits them
 // (wholereturn::fitDiscountLines, the returns saved besides counted).
 void updatePendingTotals(qint64 headerId);
 
