@@ -97,12 +97,44 @@ QString atPaidSql(const QString &amount, const QString &pieces, const QString &q
     return QStringLiteral("%1+%3>=%2*%4").arg(amount, pieces, roundingTolerance(qty), paidPerPieceSql(s));
 }
 
+// What the sale line aliased `s` sold, in base units (its quantity times
+// its factor where an older book kept no base quantity).
+QString soldSql(const QString &s)
+{
+    return QStringLiteral("(case when ifnull(%1.ls_zsl,0)>0 then %1.ls_zsl else ifnull(%1.ls_sl,0)*%2 end)")
+        .arg(s, lineFactorSql(*docKind(QStringLiteral("XS")), s + QLatin1Char('.')));
+}
+
+QString takenOf(const QString &s, const Counted &c, Params &ps, const QString &col, bool window = true);
+
+// The saved returns a count takes as standing: audited ones, and with
+// `pending` the pending ones but those the audited returns overtook (of
+// some sale line they take more than the audited returns leave of it):
+// their audit is refused, they hold nothing of any sale. A condition on
+// jxc_xsthd aliased `h`; its values are appended to `ps`.
+QString standingSql(bool pending, Params &ps)
+{
+    if (!pending) return QStringLiteral("h.th_status=1");
+    // The overtaken ones, read once for the statement: ",no,no,".
+    Params tp;
+    const QString audited = takenOf(QStringLiteral("q"), Counted{}, tp, QStringLiteral("zsl"));
+    const QString overtaken =
+        queryScalar(QStringLiteral("select ','||group_concat(distinct no)||',' from (select p.gl_djh as no,total(p.th_zsl) as back,"
+                                   "max(%1) as sold,max(%2) as taken from jxc_xsthd h join jxc_xsthsp p on p.gl_djh=h.gl_djh "
+                                   "join jxc_lsxssp q on q.gl_djh=p.gl_djh2 and q.id2=p.idck where ifnull(h.th_status,0)<>1 "
+                                   "group by p.gl_djh,p.gl_djh2,p.idck) where back>sold-taken+%3")
+                        .arg(soldSql(QStringLiteral("q")), audited, QString::number(kEps, 'f', 6)),
+                    tp);
+    ps << overtaken;
+    return QStringLiteral("(h.th_status=1 or instr(?,','||h.gl_djh||',')=0)");
+}
+
 // The sum of the column `col` (zsl: base units, zje: the amount with tax,
 // paid and settled: what was paid for the pieces) of what `c` counts as taken back of
 // the sale line aliased `s` (amounts as givenSql reads them). Without
 // `window` the return c.windowNo counts not at all (its lines as little as
 // its saved header).
-QString takenOf(const QString &s, const Counted &c, Params &ps, const QString &col, bool window = true)
+QString takenOf(const QString &s, const Counted &c, Params &ps, const QString &col, bool window)
 {
     const QString link = QStringLiteral("%2.gl_djh2=%1.gl_djh and %2.idck=%1.id2");
     const auto given = [&](const QString &r) { return givenSql(r, s); };
@@ -134,13 +166,14 @@ QString takenOf(const QString &s, const Counted &c, Params &ps, const QString &c
             return money(r + QStringLiteral(".ts_zje"), r + QStringLiteral(".ts_zsl"), r + QStringLiteral(".ts_sl"));
         return QStringLiteral("%1.ts_%2").arg(r, col);
     };
-    // Saved returns: their header stands (audited, or with `pending` any);
-    // the return being entered counts as its lines stand.
+    // Saved returns: their header stands (audited, or with `pending` a
+    // pending one the audited ones did not overtake: standingSql); the
+    // return being entered counts as its lines stand.
+    Params standing;
     QString sql = QStringLiteral("ifnull((select sum(%3) from jxc_xsthsp r where %1 and r.gl_djh<>? and r.gl_djh<>? and "
-                                 "r.id<>? and exists (select 1 from jxc_xsthd h where h.gl_djh=r.gl_djh%2)),0)")
-                      .arg(link.arg(s, QStringLiteral("r")), c.pending ? QString() : QStringLiteral(" and h.th_status=1"),
-                           value(QStringLiteral("r")));
-    ps << c.except << c.windowNo << c.skipLine;
+                                 "r.id<>? and exists (select 1 from jxc_xsthd h where h.gl_djh=r.gl_djh and %2)),0)")
+                      .arg(link.arg(s, QStringLiteral("r")), standingSql(c.pending, standing), value(QStringLiteral("r")));
+    ps << c.except << c.windowNo << c.skipLine << standing;
     if (window && !c.windowNo.isEmpty()) {
         // A saved return's every line, an entry's the window's own.
         const OwnLines w = targetLines(*docKind(QStringLiteral("XT")), c.windowNo);
@@ -210,16 +243,6 @@ QString paidPerPieceSql(const QString &s)
         .arg(s, lineFactorSql(*docKind(QStringLiteral("XS")), s + QLatin1Char('.')), paidRatioSql(s));
 }
 
-namespace {
-// What the sale line aliased `s` sold, in base units (its quantity times
-// its factor where an older book kept no base quantity).
-QString soldSql(const QString &s)
-{
-    return QStringLiteral("(case when ifnull(%1.ls_zsl,0)>0 then %1.ls_zsl else ifnull(%1.ls_sl,0)*%2 end)")
-        .arg(s, lineFactorSql(*docKind(QStringLiteral("XS")), s + QLatin1Char('.')));
-}
-} // namespace
-
 QString paidLeftSql(const QString &saleNo, const Counted &c, Params &ps)
 {
     const QString paid = takenOf(QStringLiteral("o"), c, ps, QStringLiteral("settled"));
@@ -233,11 +256,11 @@ double paidLeft(const QString &saleNo, const Counted &c)
     Params ps;
     const QString sql = paidLeftSql(QStringLiteral("?"), c, ps);
     const double left = queryScalar(QStringLiteral("select ") + sql, ps + Params{saleNo}).toDouble();
-    // The saved returns counted (audited ones, with c.pending pending ones
-    // too; neither c.except nor the return c.windowNo, whose header is the
-    // one being worked out) hold in their headers their lines' amounts
-    // rounded to the cents they are paid in: what they give apart from
-    // their lines is what is left, or no longer is.
+    // The saved returns counted (audited ones, with c.pending the pending
+    // ones standing too; neither c.except nor the return c.windowNo, whose
+    // header is the one being worked out) hold in their headers their
+    // lines' amounts rounded to the cents they are paid in: what they give
+    // apart from their lines is what is left, or no longer is.
     Counted saved;
     saved.pending = c.pending;
     saved.except = c.except;
@@ -249,9 +272,8 @@ double paidLeft(const QString &saleNo, const Counted &c)
                                          .arg(lines),
                                      lp + Params{saleNo})
                              .toDouble();
-    const double refunded =
-        givenOf(saleNo, QStringLiteral("h.gl_djh<>? and h.gl_djh<>?%1").arg(c.pending ? QString() : QStringLiteral(" and h.th_status=1")),
-                {c.except, c.windowNo});
+    Params which{c.except, c.windowNo};
+    const double refunded = givenOf(saleNo, QStringLiteral("h.gl_djh<>? and h.gl_djh<>? and ") + standingSql(c.pending, which), which);
     return roundN(std::max(0.0, left + given - refunded), 8);
 }
 
@@ -266,10 +288,11 @@ std::optional<double> lastReturnOf(const QString &saleNo, const QString &cond, c
     for (int r = 0; r < taken.rowCount(); ++r) back.insert(taken.value(r, 0).toLongLong(), taken.num(r, 1));
     const QVector<SaleLine> lines = saleLines(saleNo, c);
     if (lines.isEmpty()) return std::nullopt;
-    // It takes what is left of every line, no more (pieces a pending
-    // return holds besides are priced by the piece: the audit asks again).
+    // It takes what is left of every line, no more; and no line is held
+    // by more than it sold (pieces two pending returns hold, or this one
+    // and a pending one, are priced by the piece: the audit asks again).
     for (const SaleLine &l : lines)
-        if (std::fabs(back.value(l.id2) - std::max(0.0, l.left())) > kEps) return std::nullopt;
+        if (l.left() < -kEps || std::fabs(back.value(l.id2) - l.left()) > kEps) return std::nullopt;
     // A row given back below what was paid for it leaves the return at what
     // its lines come to.
     const QString below =
@@ -327,11 +350,12 @@ PiecePaid paidFor(const QString &saleNo, qint64 id2, double pieces, const Counte
     p.found = true;
     p.zje = rs.num(0, 0);
     // The last pieces of the sale (nothing else left of any of its goods
-    // lines) take what is left of what it was paid.
+    // lines, none held by more than it sold) take what is left of what it
+    // was paid.
     const QVector<SaleLine> lines = saleLines(saleNo, c);
     const bool last = std::all_of(lines.begin(), lines.end(), [&](const SaleLine &l) {
         if (l.gSn == QLatin1String("00000000")) return true;
-        return l.id2 == id2 ? std::fabs(l.left() - pieces) <= 0.000001 : l.left() <= 0.000001;
+        return l.id2 == id2 ? std::fabs(l.left() - pieces) <= kEps : std::fabs(l.left()) <= kEps;
     });
     if (last && !lines.isEmpty()) p.zje = paidLeft(saleNo, c);
     p.je = p.zje * rs.num(0, 1);
@@ -370,13 +394,25 @@ std::optional<Excess> firstExcess(const QString &docNo, const QString &ownCond, 
 }
 
 namespace {
-// What the returns `which` selects (a condition on jxc_xsthd aliased h,
-// with its values) gave back for the sale's lines: a return naming only
-// this sale counts whole, one naming several counts by its lines' amounts,
-// the sale's discount line with its goods, over every line that names a
-// sale or carries goods, so that the sales' parts add up to what it gave
-// back (a discount line naming no sale balances the refund as a whole).
-double givenOf(const QString &saleNo, const QString &which, const Params &whichParams)
+// What one return gave back and of what: its header (-th_yfje), its lines
+// naming the sale, and every line that names a sale or carries goods; with
+// `several`, goods lines of it name another sale (or none).
+struct Gave {
+    double whole = 0, mine = 0, all = 0;
+    bool several = false;
+    // The sale's part: a return naming only this sale counts whole, one
+    // naming several counts by its lines' amounts, the sale's discount line
+    // with its goods, over every line that names a sale or carries goods,
+    // so that the sales' parts add up to what it gave back (a discount line
+    // naming no sale balances the refund as a whole).
+    double part() const { return several && std::fabs(all) > kEps ? whole * mine / all : whole; }
+    // What its lines give back of the sale, the header apart.
+    double lines() const { return several ? mine : all; }
+};
+
+// The returns `which` selects (a condition on jxc_xsthd aliased h, with
+// its values) that gave back something of the sale.
+QVector<Gave> gaveOf(const QString &saleNo, const QString &which, const Params &whichParams)
 {
     const ResultSet rs = openSelect(
         QStringLiteral("select -h.th_yfje,ifnull((select sum(l.th_zje) from jxc_xsthsp l where l.gl_djh=h.gl_djh and l.gl_djh2=?),0),"
@@ -387,12 +423,17 @@ double givenOf(const QString &saleNo, const QString &which, const Params &whichP
                        "from jxc_xsthd h where %1 and h.gl_djh in (select gl_djh from jxc_xsthsp where gl_djh2=?)")
             .arg(which),
         Params{saleNo, saleNo} + whichParams + Params{saleNo});
+    QVector<Gave> out;
+    for (int r = 0; r < rs.rowCount(); ++r) out << Gave{rs.num(r, 0), rs.num(r, 1), rs.num(r, 2), rs.value(r, 3).toInt() != 0};
+    return out;
+}
+
+// What the returns `which` selects gave back for the sale's lines: the sum
+// of their parts.
+double givenOf(const QString &saleNo, const QString &which, const Params &whichParams)
+{
     double given = 0;
-    for (int r = 0; r < rs.rowCount(); ++r) {
-        const double whole = rs.num(r, 0), mine = rs.num(r, 1), all = rs.num(r, 2);
-        if (rs.value(r, 3).toInt() == 0 || std::fabs(all) <= kEps) given += whole;
-        else given += whole * mine / all;
-    }
+    for (const Gave &g : gaveOf(saleNo, which, whichParams)) given += g.part();
     return roundN(given, 8);
 }
 } // namespace
@@ -407,6 +448,11 @@ std::optional<MoneyExcess> firstMoneyExcess(const QString &returnNo)
     const ResultSet sales = openSelect(QStringLiteral("select distinct gl_djh2 from jxc_xsthsp where gl_djh=? and "
                                                       "ifnull(gl_djh2,'')<>'' order by gl_djh2"),
                                        {returnNo});
+    std::optional<MoneyExcess> first;
+    // Beside each sale's part of the refund, what its lines give back of
+    // it, and what is left of it beside them.
+    bool linesWithin = true;
+    double room = 0, header = 0, lines = 0;
     for (int r = 0; r < sales.rowCount(); ++r) {
         const QString saleNo = sales.text(r, 0);
         // A sale without lines charged nothing a return could be held to.
@@ -415,10 +461,23 @@ std::optional<MoneyExcess> firstMoneyExcess(const QString &returnNo)
         // The payable is kept at the money places: what is left rounds as it
         // does. It is told as the cents that pass (104.16 of 104.1667).
         const double passes = std::max(left, roundTotal(left));
-        if (givenOf(saleNo, QStringLiteral("h.gl_djh=?"), {returnNo}) > passes + kEps)
-            return MoneyExcess{saleNo, std::floor(passes * 100 + kEps) / 100};
+        const QVector<Gave> gave = gaveOf(saleNo, QStringLiteral("h.gl_djh=?"), {returnNo});
+        if (gave.isEmpty()) continue;
+        const Gave &g = gave.first();
+        if (g.part() > passes + kEps && !first) first = MoneyExcess{saleNo, std::floor(passes * 100 + kEps) / 100};
+        if (g.lines() > passes + kEps) linesWithin = false;
+        room += std::max(0.0, passes - g.lines());
+        header = g.whole;
+        lines = g.all;
     }
-    return std::nullopt;
+    if (!first || !linesWithin) return first;
+    // Lines that give back no more than is left of each sale pass with
+    // their header's rounding (at most half a unit of the places it is kept
+    // at): it is the return's, counted once, on what its sales leave beside
+    // their lines.
+    const double rounding = std::max({0.005, 0.5 * std::pow(10.0, -linePlaces()), 0.5 * std::pow(10.0, -std::clamp(int(csXsws), 0, 8))});
+    if (header - lines <= rounding + kEps && header - lines <= room + kEps) return std::nullopt;
+    return first;
 }
 
 double chargedLeft(const QString &saleNo, const QString &except)

@@ -17,7 +17,9 @@ namespace saleleft {
 
 // The pieces counted as taken.
 struct Counted {
-    bool pending = false;     // saved pending returns, besides the audited ones
+    bool pending = false;     // saved pending returns, besides the audited ones, but those the
+                              // audited ones overtook (of a sale line they take more than the
+                              // audited returns leave): their audit is refused, they hold nothing
     QString except;           // a saved return left out (the one written or audited)
     QString windowNo;         // the return being entered or edited: its lines as they stand
                               // (a saved one's every line, an entry's the window's own)
@@ -83,14 +85,17 @@ double paidRatio(const QString &saleNo);
 // times what was paid for one; but a return taking all that is left of the
 // line (besides what `c` counts as taken) takes what is left of what was
 // paid for it (never below 0), so that its returns come to what the line
-// was paid and the last piece takes the cents the others left. The SQL form
+// was paid and the last piece takes the cents the others left; pieces that
+// with those taken come to more than it sold (a pending return counted
+// holds them too) are priced by the piece. The SQL form
 // reads the line aliased `s`, `pieces` an expression with its values in
 // piecesParams; its values are appended to `ps`. paidFor gives the amounts
 // (je, zje) for the pieces, with the line's rate and what was paid for one
 // (pieceJe, pieceZje); not found for a line that sold nothing.
 // paidFor also prices the last pieces of the whole sale (nothing left of
-// its other goods lines besides what `c` counts): they take what is left
-// of what the sale was paid (paidLeft as `c` counts). The pieces priced so
+// its other goods lines besides what `c` counts, and none of them taken
+// more than it sold): they take what is left of what the sale was paid
+// (paidLeft as `c` counts). The pieces priced so
 // settle nothing by themselves: the return that takes the last pieces of
 // every line settles the cents once for all its lines (lastReturnOf: the
 // till's refund, and a sales return's totals, save and audit through
@@ -108,14 +113,15 @@ PiecePaid paidFor(const QString &saleNo, qint64 id2, double pieces, const Counte
 // below it: its shortfall is nobody's to give). The SQL form reads the
 // sale's number from `saleNo` (an expression without values); its values
 // are appended to `ps`. paidLeft also counts the cents the headers of the
-// saved returns `c` counts (audited ones; with c.pending pending ones too;
-// not c.except nor c.windowNo) came to apart from their lines.
+// saved returns `c` counts (audited ones; with c.pending the pending ones
+// standing too; not c.except nor c.windowNo) came to apart from their lines.
 QString paidLeftSql(const QString &saleNo, const Counted &c, Params &ps);
 double paidLeft(const QString &saleNo, const Counted &c);
 // What a return gives back of the sale where it takes back the last pieces
 // of every line of it: its lines are those of jxc_xsthsp `cond` selects
 // (with its values; unqualified columns); `c` counts what was taken
-// besides them. paidLeft where nothing of a line is left after them and
+// besides them. paidLeft where nothing of a line is left after them (none
+// taken more than it sold, as pieces two pending returns hold are) and
 // none of them gives back less than was paid for its pieces but the
 // rounding paidLeft allows a row (with `settledOnly` none more either);
 // none otherwise (the return then gives what its lines come to). The
@@ -151,7 +157,11 @@ inline const QString kMoneyAboveLeft = QStringLiteral("该销售单可退金额�
 // The first sale (by number) the return `returnNo` gives back more of, by
 // its payable counted as refundedOf counts it once audited, than
 // chargedLeft leaves of it besides this return: pending returns reserve
-// nothing, so the audit asks again.
+// nothing, so the audit asks again. None where its lines give back no more
+// than is left of each sale and its header stands above them by no more
+// than its rounding (half a cent, or half a unit of the places it is kept
+// at) and what the sales leave beside the lines: that rounding is the
+// return's, counted once.
 struct MoneyExcess {
     QString saleNo;
     double left = 0; // what passes, at whole cents

@@ -1754,3 +1754,230 @@ TEST_F(TillReturns, ABillOfOnePieceLinesReturnedOnAnyMixOfRoadsGivesBackWhatItWa
             EXPECT_NEAR(refundLeft(sale), 0, 0.001);
         }
 }
+
+namespace {
+// Three 体温计 sold at the till as three lines, 1.95 written off: spread
+// over the lines, or on the discount line (优惠商品). 58.05 paid.
+struct ThreeLineBill {
+    const char *what, *jgts;
+};
+const ThreeLineBill kThreeLineBills[] = {{"1.95 spread over the lines", "0"}, {"1.95 on the discount line", "1"}};
+
+class OvertakenReturns : public TillReturns {
+protected:
+    QString bill(const ThreeLineBill &b)
+    {
+        csXsjgts = QString::fromLatin1(b.jgts);
+        const QString sale = sell({"6900002", "6900002", "6900002"}, {}, 0, 1.95);
+        EXPECT_NEAR(refundLeft(sale), 58.05, 0.001);
+        return sale;
+    }
+    QString khOf(const QString &sale) { return text("select kh_sn from jxc_lsxsd where gl_djh=?", {sale}); }
+    // At the till: the first `lines` lines left of the bill (all at 0),
+    // refunded what the till offers; the return's number.
+    QString till(const QString &sale, int lines)
+    {
+        const LoadedSale l = loadSale(sale, newReturnNo());
+        EXPECT_EQ(l.refusal, "");
+        const ResultSet rs = returnLines(l.thDjh).run();
+        for (int r = lines; lines > 0 && r < rs.rowCount(); ++r) deleteReturnLine(rs.text(r, "id").toLongLong());
+        Refund r;
+        r.due = r.cash = refundDue(l.thDjh, sale, "2").toDouble();
+        return postReturn(l.thDjh, l.sale, r);
+    }
+    // `scans` pieces scanned into a back office's return; its number.
+    QString scanned(const QString &sale, int scans)
+    {
+        QString at = sreturn::provisionalNo("2024-05-15");
+        for (int i = 0; i < scans; ++i) at = sreturn::scanBarcode({at, "2024-05-15", kCk, khOf(sale), false}, "6900002").docNo;
+        return at;
+    }
+    // The back office's return under `at` saved pending at the cents the
+    // form's 应收 box shows (`wholeOf` its 整单退货's sale); its number.
+    QString pending(const QString &at, const QString &sale, qint64 *id, const QString &wholeOf = {})
+    {
+        sreturn::ReturnHeader h = cashReturn(at, khOf(sale));
+        h.payable = h.paid = roundN(sreturn::payable(at), 2);
+        h.saleNo = wholeOf;
+        return sreturn::saveReturn(h, id);
+    }
+    // The back office's return under `at` saved and audited as its form
+    // shows it; what it gave back ("" when refused).
+    QString audited(const QString &at, const QString &sale, const QString &wholeOf = {})
+    {
+        qint64 id = 0;
+        const QString xt = pending(at, sale, &id, wholeOf);
+        const QString refused = sreturn::checkDj(id, xt);
+        return refused.isEmpty() ? QString::number(-num("select th_yfje from jxc_xsthd where id=?", {id}), 'f', 2) : refused;
+    }
+    // What the lines of the return priced at nothing come to: their pieces.
+    double piecesAtNothing(const QString &no)
+    {
+        return num("select total(th_zsl) from jxc_xsthsp where gl_djh=? and g_sn<>'00000000' and abs(th_zje)<0.005", {no});
+    }
+};
+} // namespace
+
+// A pending return the till's refunds overtook: the till's refund of two
+// pieces cancelled (standing as a pending return) and the two refunded
+// again one by one, or 整单退货 with its third line deleted saved pending
+// and its two lines refunded at the till. It holds nothing of the sale:
+// 整单退货 offers the 19.35 left, and the third piece, taken back by any
+// road, gives back those 19.35 (not 0.00, which left 19.35 "to refund" of
+// a sale whose every piece was back), none of its pieces at nothing. The
+// overtaken return is then refused at its audit on its quantity and
+// changes nothing. (整单退货 of the rest is not offered while the pending
+// whole return holds the sale.)
+TEST_F(OvertakenReturns, APendingReturnOthersOvertookHoldsNothingOfTheLastPiece)
+{
+    ScriptedPrompter ask;
+    ask.answerAllYes(true);
+    const struct {
+        const char *what;
+        std::function<QString(const QString &)> stand; // the pending return left standing
+    } standing[] = {
+        {"a till refund cancelled",
+         [&](const QString &s) {
+             const QString back = till(s, 2);
+             EXPECT_EQ(unCheckXt(back, ask), UnCheckResult::Cancelled);
+             EXPECT_EQ(text("select th_status from jxc_xsthd where gl_djh=?", {back}), "0");
+             till(s, 1);
+             till(s, 1);
+             return back;
+         }},
+        {"整单退货 of two lines, the till refunding them",
+         [&](const QString &s) {
+             const QString at = sreturn::copyWholeReturn(s, sreturn::provisionalNo("2024-05-15"), "2024-05-15");
+             execSql("delete from jxc_xsthsp where gl_djh=? and idck=(select max(id2) from jxc_lsxssp where gl_djh=? and "
+                     "g_sn<>'00000000')",
+                     {at, s});
+             qint64 id = 0;
+             const QString xt = pending(at, s, &id, s);
+             till(s, 2);
+             return xt;
+         }},
+    };
+    const struct {
+        const char *road;
+        std::function<QString(const QString &)> last; // the last piece taken back: what it gave back
+    } roads[] = {
+        {"the till",
+         [&](const QString &s) {
+             return QString::number(num("select -th_yfje from jxc_xsthd where gl_djh=?", {till(s, 0)}), 'f', 2);
+         }},
+        {"a scan",
+         [&](const QString &s) {
+             const QString at = scanned(s, 1);
+             EXPECT_NEAR(piecesAtNothing(at), 0, 0.001);
+             EXPECT_NEAR(sreturn::payable(at), 19.35, 0.001);
+             return audited(at, s);
+         }},
+        {"a scan saved pending, audited later",
+         [&](const QString &s) {
+             qint64 id = 0;
+             const QString xt = pending(scanned(s, 1), s, &id);
+             EXPECT_NEAR(-num("select th_yfje from jxc_xsthd where id=?", {id}), 19.35, 0.001);
+             EXPECT_EQ(sreturn::checkDj(id, xt), "");
+             return QString::number(-num("select th_yfje from jxc_xsthd where id=?", {id}), 'f', 2);
+         }},
+        {"a quick add",
+         [&](const QString &s) {
+             const QString at = sreturn::provisionalNo("2024-05-15");
+             EXPECT_NE(sreturn::addCartRow("10010002", kCk, khOf(s), "2024-05-15", at), 0);
+             const QString no = cart::copyTo(sreturn::kind(), at, "2024-05-15", true, false, false, "jxc_tempspxf2");
+             EXPECT_NEAR(piecesAtNothing(no), 0, 0.001);
+             return audited(no, s);
+         }},
+        {"整单退货",
+         [&](const QString &s) {
+             const QString at = sreturn::copyWholeReturn(s, sreturn::provisionalNo("2024-05-15"), "2024-05-15");
+             EXPECT_NEAR(piecesAtNothing(at), 0, 0.001);
+             return audited(at, s, s);
+         }},
+    };
+    for (const ThreeLineBill &b : kThreeLineBills)
+        for (const auto &p : standing)
+            for (const auto &r : roads) {
+                if (QByteArray(p.what).startsWith("整单退货") && QByteArray(r.road) == "整单退货") continue;
+                SCOPED_TRACE(QStringLiteral("%1; %2; %3").arg(b.what, p.what, r.road).toStdString());
+                const QString sale = bill(b);
+                const QString overtaken = p.stand(sale);
+                EXPECT_NEAR(refundLeft(sale), 19.35, 0.001);
+                EXPECT_NEAR(sreturn::wholeSource(sale).payable, 19.35, 0.001);
+                EXPECT_EQ(r.last(sale), "19.35");
+                for (const saleleft::SaleLine &l : saleleft::saleLines(sale, {})) EXPECT_NEAR(l.left(), 0, 0.000001);
+                EXPECT_NEAR(saleleft::refundedOf(sale), 58.05, 0.001);
+                EXPECT_NEAR(refundLeft(sale), 0, 0.001);
+                const QString before = tables();
+                const qint64 id = text("select id from jxc_xsthd where gl_djh=?", {overtaken}).toLongLong();
+                EXPECT_EQ(sreturn::checkDj(id, overtaken), sreturn::kQtyAboveSold);
+                EXPECT_EQ(tables(), before);
+                EXPECT_EQ(text("select th_status from jxc_xsthd where id=?", {id}), "0");
+                EXPECT_EQ(sreturn::deletePending(id), "");
+            }
+}
+
+// A scan saved pending holds one piece of the bill; a second return's
+// quantity typed to 3 over it (in the pending tab's grid, in the picker
+// cart's grid, in the line editor) takes back every piece: each at what
+// was paid for it (19.35), none at nothing (the piece it took last came
+// to 0.00, what the pieces the two held left of the 58.05). Audited first
+// it gives back the 58.05; the other is then refused on its quantity and
+// changes nothing. Audited second it is refused itself, and the till gives
+// back the 38.70 left.
+TEST_F(OvertakenReturns, ASecondPendingReturnTypedOverAPieceAnotherHoldsPricesNoPieceAtNothing)
+{
+    const auto lineOf = [&](const QString &no) {
+        return text("select id from jxc_xsthsp where gl_djh=? order by id limit 1", {no}).toLongLong();
+    };
+    const struct {
+        const char *road;
+        std::function<QString(const QString &, qint64 *)> typed; // the second return, saved pending
+    } roads[] = {
+        {"the pending tab's grid",
+         [&](const QString &s, qint64 *id) {
+             const QString xt = pending(scanned(s, 1), s, id);
+             EXPECT_EQ(sreturn::editRow(false, lineOf(xt), "sl", "3", khOf(s), xt), "");
+             sreturn::updatePendingTotals(*id);
+             return xt;
+         }},
+        {"the picker cart's grid",
+         [&](const QString &s, qint64 *id) {
+             const QString at = sreturn::provisionalNo("2024-05-15");
+             const qint64 row = sreturn::addCartRow("10010002", kCk, khOf(s), "2024-05-15", at);
+             EXPECT_EQ(sreturn::editRow(true, row, "sl", "3", khOf(s), at), "");
+             return pending(cart::copyTo(sreturn::kind(), at, "2024-05-15", true, false, false, "jxc_tempspxf2"), s, id);
+         }},
+        {"the line editor",
+         [&](const QString &s, qint64 *id) {
+             const QString at = scanned(s, 1);
+             const qint64 line = lineOf(at);
+             EXPECT_EQ(editLineValue(docLineTable(sreturn::kind()), line, "sl", "3", LineRounding::TwoStep), "");
+             sreturn::spreadEditedLine(false, line, khOf(s), at);
+             return pending(at, s, id);
+         }},
+    };
+    for (const ThreeLineBill &b : kThreeLineBills)
+        for (const auto &r : roads)
+            for (const bool typedFirst : {true, false}) {
+                SCOPED_TRACE(QStringLiteral("%1; %2; %3")
+                                 .arg(b.what, r.road, typedFirst ? "audited first" : "audited second")
+                                 .toStdString());
+                const QString sale = bill(b);
+                qint64 heldId = 0, typedId = 0;
+                const QString held = pending(scanned(sale, 1), sale, &heldId);
+                const QString typed = r.typed(sale, &typedId);
+                EXPECT_NEAR(num("select total(th_zsl) from jxc_xsthsp where gl_djh=?", {typed}), 3, 0.001);
+                EXPECT_NEAR(piecesAtNothing(typed), 0, 0.001);
+                EXPECT_NEAR(-num("select th_yfje from jxc_xsthd where id=?", {typedId}), 58.05, 0.001);
+                const qint64 first = typedFirst ? typedId : heldId, second = typedFirst ? heldId : typedId;
+                ASSERT_EQ(sreturn::checkDj(first, typedFirst ? typed : held), "");
+                const QString before = tables();
+                EXPECT_EQ(sreturn::checkDj(second, typedFirst ? held : typed), sreturn::kQtyAboveSold);
+                EXPECT_EQ(tables(), before);
+                if (!typedFirst) EXPECT_FALSE(till(sale, 0).isEmpty());
+                EXPECT_NEAR(saleleft::refundedOf(sale), 58.05, 0.001);
+                EXPECT_NEAR(refundLeft(sale), 0, 0.001);
+                EXPECT_EQ(sreturn::deletePending(second), "");
+            }
+}

@@ -699,6 +699,50 @@ TEST_F(SaleLineLeft, AReturnNamingTwoSalesCountsWhatItGaveBackOfEach)
     EXPECT_NEAR(saleleft::chargedLeft(b), 0, 0.001);
 }
 
+// Sale A: a 血压计 at 35.86 and two 体温计 at 20.00, 0.86 on the discount
+// line (75.00 paid); sale B: a 轮椅 at 100.00. 整单退货 of A with its 血压计
+// deleted and B's 轮椅 scanned in: 20 + 20 - 0.4535 + 100 = 139.5465,
+// saved at the form's 139.55 or at the lines' sum. Neither sale gives back
+// more than is left of it: the audit passes (it refused "可退金额为：
+// 100.00", laying the header's 0.0035 on B), A has 39.55 back and B 100.00
+// at the cent; the 血压计 then brings back the 35.45 left of A's 75.00.
+TEST_F(SaleLineLeft, AReturnNamingTwoSalesPassesItsAuditWithItsHeadersRounding)
+{
+    for (const double header : {139.55, 139.5465}) {
+        SCOPED_TRACE(header);
+        params({{"cs_xsjgts", "1"}});
+        const QString no = sale::provisionalNo(kDate);
+        line(no, S1, 35.86, 1);
+        line(no, S2, 20, 2);
+        execSql("insert into jxc_lsxssp (gl_djh,g_sn,a_name,ls_dj,ls_sl,ls_je,ls_zje,ls_dzl,ls_zsl,g_zhxs,ls_cbj,ls_zcb) "
+                "values (?,'00000000','admin',0,0,-0.86,-0.86,1,0,1,0,0)",
+                {no});
+        qint64 id = 0;
+        const QString a = sale::saveSale(saleHeader(no, KH, 75, 75), &id);
+        ScriptedPrompter ask;
+        ASSERT_EQ(sale::checkDj(id, a, ask), QString());
+        const QString b = auditedSale(S3, 100, 1);
+        QString at = sreturn::copyWholeReturn(a, sreturn::provisionalNo(kDate), kDate);
+        execSql("delete from jxc_xsthsp where gl_djh=? and g_sn=?", {at, S1});
+        at = sreturn::scanBarcode({at, kDate, WH, KH, false}, QStringLiteral("6903")).docNo;
+        ASSERT_NEAR(sreturn::payable(at), 139.5465, 0.0001);
+        sreturn::ReturnHeader h = returnHeader(at, header, header);
+        h.account = QStringLiteral("现金");
+        h.saleNo = a;
+        qint64 xtId = 0;
+        const QString xt = sreturn::saveReturn(h, &xtId);
+        ASSERT_EQ(sreturn::checkDj(xtId, xt), QString());
+        EXPECT_NEAR(roundN(saleleft::refundedOf(a), 2), 39.55, 0.001);
+        EXPECT_NEAR(roundN(saleleft::refundedOf(b), 2), 100, 0.001);
+        EXPECT_NEAR(roundN(saleleft::chargedLeft(b), 2), 0, 0.001);
+        const QString rest = sreturn::scanBarcode({sreturn::provisionalNo(kDate), kDate, WH, KH, false}, QStringLiteral("6901")).docNo;
+        EXPECT_NEAR(roundN(sreturn::payable(rest), 2), 35.45, 0.001);
+        auditedReturn(rest, roundN(sreturn::payable(rest), 2), roundN(sreturn::payable(rest), 2));
+        EXPECT_NEAR(roundN(saleleft::refundedOf(a), 2), 75, 0.001);
+        dropEntries();
+    }
+}
+
 // Two 体温计 paid 39 and a pending whole return of the sale: a 体温计
 // scanned into another return meanwhile takes back what was paid for it
 // (19.50, not 0.00: the pending return reserves nothing). Audited first, it
@@ -877,13 +921,17 @@ TEST_F(SaleLineLeft, EveryRoadInAnyOrderGivesBackWhatTheSaleWasPaid)
             ASSERT_FALSE(sales.contains(QString()));
             QHash<QString, double> paid, shortfall;
             for (const QString &s : sales) paid[s] = num("select ls_sfje from jxc_lsxsd where gl_djh=?", {s});
-            const auto back = [&](const QString &at, const QString &saleNo = {}) {
-                // At the cents the form's 应收 box holds.
+            // A return audited at the cents the form's 应收 box holds; one
+            // typed `lower` leaves what it gives back below what was paid
+            // with nobody, any other gives back what was paid for its pieces
+            // but their rounding (half a cent, and half a cent a unit).
+            const auto back = [&](const QString &at, const QString &saleNo = {}, bool lower = false) {
                 const double given = roundN(sreturn::payable(at), 2), due = paidFor(at);
                 EXPECT_LE(given, due + 0.005);
                 const QString sale = text("select max(gl_djh2) from jxc_xsthsp where gl_djh=?", {at});
-                // Below what was paid beyond the cents its rows round to.
-                if (due - given > 0.05) shortfall[sale] += due - given;
+                const double units = num("select total(th_sl) from jxc_xsthsp where gl_djh=? and g_sn<>'00000000'", {at});
+                if (lower) shortfall[sale] += due - given;
+                else EXPECT_GE(given, due - 0.005 * (1 + units) - 0.000001);
                 auditedReturn(at, given, given, saleNo);
             };
             for (const Step &step : o.steps) {
@@ -904,7 +952,7 @@ TEST_F(SaleLineLeft, EveryRoadInAnyOrderGivesBackWhatTheSaleWasPaid)
                 }
                 if (road == "lower")
                     execSql("update jxc_xsthsp set th_dj=1,th_taxdj=1,th_je=th_sl,th_zje=th_sl where gl_djh=?", {at});
-                back(at);
+                back(at, {}, road == "lower");
                 if (pending) EXPECT_EQ(sreturn::deletePending(pending), QString());
             }
             const auto anyLeft = [](const QString &s) {
@@ -915,8 +963,9 @@ TEST_F(SaleLineLeft, EveryRoadInAnyOrderGivesBackWhatTheSaleWasPaid)
                 if (anyLeft(s)) back(sreturn::copyWholeReturn(s, sreturn::provisionalNo(kDate), kDate), s);
             for (const QString &s : sales) {
                 SCOPED_TRACE(s.toStdString());
-                // A shortfall at the cents the refunds are in.
-                EXPECT_NEAR(saleleft::refundedOf(s), paid[s] - shortfall[s], shortfall[s] > 0 ? 0.01 : 0.001);
+                // The refunds are whole cents: the last return's header
+                // rounds what is left, the shortfall with it.
+                EXPECT_NEAR(saleleft::refundedOf(s), roundN(paid[s] - shortfall[s], 2), 0.001);
                 EXPECT_FALSE(anyLeft(s));
             }
             dropEntries();
