@@ -764,6 +764,31 @@ FileGuard::~FileGuard()
 #endif
 }
 
+QByteArray lockFileStamp(const QString &path, const QByteArray &fresh)
+{
+#ifdef Q_OS_UNIX
+    const QString k = QFileInfo(path).absoluteFilePath();
+    const std::lock_guard<std::mutex> lock(claimFilesMutex());
+    const auto it = claimFiles().constFind(k);
+    struct stat held = {};
+    if (it == claimFiles().constEnd() || ::fstat(it->fd, &held) != 0 ||
+        !pathNames(QFile::encodeName(k), quint64(held.st_dev), quint64(held.st_ino)))
+        return {};
+    QByteArray stamp(64, '\0');
+    const ssize_t n = ::pread(it->fd, stamp.data(), stamp.size(), 0);
+    if (n < 0) return {};
+    stamp.truncate(n);
+    if (!stamp.isEmpty()) return stamp;
+    if (fresh.isEmpty() || ::pwrite(it->fd, fresh.constData(), fresh.size(), 0) != fresh.size() || ::fdatasync(it->fd) != 0)
+        return {};
+    return fresh;
+#else
+    Q_UNUSED(path);
+    Q_UNUSED(fresh);
+    return {};
+#endif
+}
+
 bool mayMakeBeside(const QString &model)
 {
 #ifdef Q_OS_UNIX

@@ -101,6 +101,14 @@ void keepFileSlotsHeld(const QString &path, const QString &model = QString());
 // released, or once a retake found it taken by another process (it is not
 // taken back).
 bool fileSlotHeld(const QString &path, quint64 slot);
+// The stamp of the lock file `path` this process holds open (a slot or its
+// guard held): the bytes at its start, read through the descriptor the file
+// is held by (another descriptor opened and closed would drop the process's
+// locks on it). A file that holds none (made since it was last stamped) is
+// given `fresh` first: called with the guard held, one process at a time
+// stamps it. "" where this process holds no file the path names now, or the
+// stamp cannot be read or written.
+QByteArray lockFileStamp(const QString &path, const QByteArray &fresh);
 
 // One process at a time on the lock file `path` (on whatever workstation it
 // runs): while a guard lives this process holds an exclusive lock on the

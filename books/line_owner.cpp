@@ -22,6 +22,7 @@
 #include <QUuid>
 
 #include <algorithm>
+#include <fcntl.h>
 #include <optional>
 #include <sys/stat.h>
 #include <tuple>
@@ -222,12 +223,42 @@ void keepHeldWhileRunning()
     timer->start();
 }
 
-// The lock file the path names now ("" none): its inode, the same on every
-// computer sharing the folder.
-QString lockFileId(const QString &lock)
+// The lock file the path names now, as every computer sharing the folder
+// knows it ("" none): "<number>:<made>:<stamp>", its number (inode), the
+// time it was made where the file system keeps it ("" elsewhere) and the
+// stamp written at its start (lockFileStamp: "" where this program holds
+// no file the path names). Only a program holding the guard (`guarded`)
+// stamps a file that has none. A file made in place of a deleted one often
+// gets the deleted one's number; its stamp and the time it was made tell it
+// apart.
+QString lockFileId(const QString &lock, bool guarded)
 {
+    const QByteArray stamp = lockFileStamp(lock, guarded ? QUuid::createUuid().toRfc4122().toHex() : QByteArray());
+    const QByteArray path = QFile::encodeName(lock);
+    QString number, made;
+#if defined(Q_OS_LINUX) && defined(STATX_BTIME)
+    struct statx sx = {};
+    if (::statx(AT_FDCWD, path.constData(), 0, STATX_INO | STATX_BTIME, &sx) != 0) return {};
+    number = QString::number(quint64(sx.stx_ino));
+    if (sx.stx_mask & STATX_BTIME) made = QStringLiteral("%1.%2").arg(qint64(sx.stx_btime.tv_sec)).arg(sx.stx_btime.tv_nsec);
+#else
     struct stat st = {};
-    return ::stat(QFile::encodeName(lock).constData(), &st) == 0 ? QString::number(quint64(st.st_ino)) : QString();
+    if (::stat(path.constData(), &st) != 0) return {};
+    number = QString::number(quint64(st.st_ino));
+#endif
+    return number + QLatin1Char(':') + made + QLatin1Char(':') + QString::fromLatin1(stamp.toHex());
+}
+
+// True when `now` (lockFileId) names another lock file than `recorded`:
+// another number, another stamp, or another time made where both know it.
+// Nothing tells one file for certain without a stamp on both sides: a file
+// this program could not stamp, and one a record of an older release names
+// by its number alone, are taken for new.
+bool otherLockFile(const QString &recorded, const QString &now)
+{
+    const QStringList was = recorded.split(QLatin1Char(':')), is = now.split(QLatin1Char(':'));
+    if (was.size() != 3 || is.size() != 3 || was[0] != is[0] || was[2].isEmpty() || was[2] != is[2]) return true;
+    return !was[1].isEmpty() && !is[1].isEmpty() && was[1] != is[1];
 }
 
 void release()
@@ -324,10 +355,10 @@ struct Record {
     }
 
     // True where the record names another lock file than `lockId` (one
-    // made or replaced since the last claim was recorded).
+    // made or replaced since the last claim was recorded: otherLockFile).
     bool lockChanged(const QString &lockId) const
     {
-        return QFileInfo(path).isFile() && r.value(QStringLiteral("lock/file")).toString() != lockId;
+        return QFileInfo(path).isFile() && otherLockFile(r.value(QStringLiteral("lock/file")).toString(), lockId);
     }
 
     // Writes the claim: into the record with the guard (merging the claims
@@ -751,8 +782,11 @@ QString claimWorkstationMark(const QString &bookPath)
     // A lock file made or replaced since the last claim was recorded: the
     // running programs hold their marks on the one they took them in until
     // they take them again on this one (keepHeldWhileRunning).
-    const QString lockId = guarded || guardBusy ? lockFileId(lock) : QString();
-    if (!lockId.isEmpty() && rec.lockChanged(lockId)) QThread::msleep(kRetakeWaitMs);
+    const QString lockId = guarded || guardBusy ? lockFileId(lock, guarded) : QString();
+    if (!lockId.isEmpty() && rec.lockChanged(lockId)) {
+        step("waiting");
+        QThread::msleep(kRetakeWaitMs);
+    }
     const QString me = seatKey();
     // The settings name this computer under another name: renamed, or a
     // computer cloned from the same image whose programs run now. Only the

@@ -89,10 +89,12 @@ void setSeatHost(const QString &host);
 
 // How long a claim waits for the guard (15 s); tests shorten it.
 void setMarkGuardWait(int ms);
-// Called at each step of a claim ("read": the record read; "claimed": the
-// mark held, the record not written; "recorded": the record written and
-// the guard let go, the settings about to be read and written); tests stop
-// the program there.
+// Called at each step of a claim ("waiting": the lock file beside the book
+// is not the one the record names, and the running programs are given the
+// time to take their marks again on it; "read": the record read;
+// "claimed": the mark held, the record not written; "recorded": the record
+// written and the guard let go, the settings about to be read and
+// written); tests stop the program there.
 void setMarkClaimStep(const std::function<void(const char *step)> &step);
 
 // Runs `take` on each mark of this seat no running program holds (a program

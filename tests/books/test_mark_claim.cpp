@@ -86,6 +86,7 @@ protected:
         setProgramCopy(QString());
         setSeatHost(QString());
         setMarkGuardWait(15000);
+        setMarkClaimStep({});
         SettingsStore::setFilePath(m_saved);
     }
     QString claim(const QString &settingsFile) { return claimOn(book, settingsFile); }
@@ -930,6 +931,116 @@ TEST_F(MarkClaimTest, AMarkIsSeenOnALockFileReplacedWhileItsProgramRuns)
             setWorkstationMark(QString());
             stop(original);
         }
+}
+
+// The number (inode) of a deleted file is often given to the next file made
+// in its folder. The lock file a running program took its mark again on
+// deleted in turn, the file made in its place gets the number of the one
+// the record names: a clone signing in still gives the running original its
+// time, sees it running and draws a mark of its own; the original is told
+// nothing and keeps its mark and its lines.
+TEST_F(MarkClaimTest, ALockFileMadeWithTheRecordedOnesNumberIsANewOne)
+{
+    const QString lock = markLockPath(book), report = dir.filePath("report");
+    const auto number = [&lock] {
+        struct stat st = {};
+        return ::stat(QFile::encodeName(lock).constData(), &st) == 0 ? quint64(st.st_ino) : quint64(0);
+    };
+    setSeatHost("pc-x");
+    Program original = startProgram(book, settings, QString(), [report] {
+        setMarkTakenNotice([report](const QString &told) {
+            QSaveFile f(report);
+            if (f.open(QIODevice::WriteOnly)) f.write(told.toUtf8());
+            f.commit();
+        });
+    });
+    ASSERT_EQ(original.mark, original.held);
+    const QString seatLock = settings + "-marks";
+    ASSERT_TRUE(QFile::remove(seatLock));
+    ASSERT_TRUE(QDir().mkpath(seatLock));
+    const quint64 recorded = number();
+    // Deleted: the original takes its mark again on a file it makes, and
+    // lets the recorded one go.
+    ASSERT_TRUE(QFile::remove(lock));
+    for (int i = 0; i < 200 && !QFile::exists(lock); ++i) QThread::msleep(10);
+    ASSERT_TRUE(QFile::exists(lock)) << "the original made no lock file";
+    QThread::msleep(100);
+    ASSERT_NE(number(), recorded);
+    // That one deleted too, and a file made in its place at once: the file
+    // system gives it the lowest free number there, the recorded one unless
+    // files other programs deleted meanwhile left lower ones free. A file
+    // given one of those is put aside, and another made.
+    ASSERT_TRUE(QFile::remove(lock));
+    for (int i = 0; i < 5000; ++i) {
+        QFile made(lock);
+        ASSERT_TRUE(made.open(QIODevice::WriteOnly));
+        made.close();
+        if (number() == recorded) break;
+        ASSERT_TRUE(QFile::rename(lock, dir.filePath(QStringLiteral("aside%1").arg(i))));
+    }
+    if (number() != recorded) {
+        setWorkstationMark(QString());
+        stop(original);
+        GTEST_SKIP() << "the file system gives a new file no deleted one's number";
+    }
+    setSeatHost("pc-y");
+    claim(settings);
+    EXPECT_NE(workstationMark(), original.held);
+    // The original asks twice a second whether its mark was taken.
+    QThread::msleep(1200);
+    EXPECT_FALSE(QFile::exists(report)) << "the original was told its mark was taken";
+    setWorkstationMark(QString());
+    stop(original);
+}
+
+// Which sign-ins give the running programs their time to take their marks
+// again first: those that find the lock file beside the book other than the
+// one the record names, told by its number, the time it was made and the
+// stamp written in it. A record of an older release names the number alone:
+// the next sign-in waits once. A time made that one computer's file system
+// does not tell is not compared. Each sign-in that waited records the file,
+// and the next one does not wait.
+TEST_F(MarkClaimTest, ASignInWaitsWhereTheLockFileIsNotTheRecordedOne)
+{
+    QStringList steps;
+    setMarkClaimStep([&steps](const char *step) { steps << QString::fromLatin1(step); });
+    const QString lock = markLockPath(book), record = markRecordPath(book);
+    const auto recorded = [&record](int part) {
+        return QSettings(record, QSettings::IniFormat).value("lock/file").toString().section(':', part, part);
+    };
+    const auto recordLock = [&record](const QString &id) { QSettings(record, QSettings::IniFormat).setValue("lock/file", id); };
+    const auto waits = [&] {
+        steps.clear();
+        claim(settings);
+        setWorkstationMark(QString());
+        return steps.contains("waiting");
+    };
+    ASSERT_FALSE(waits()) << "nothing recorded yet";
+    ASSERT_FALSE(recorded(2).isEmpty()) << "the lock file was not stamped";
+    const struct {
+        const char *what;
+        std::function<void()> change;
+        bool waits;
+    } cases[] = {
+        {"the same file", [] {}, false},
+        {"deleted, and made again by the sign-in", [&] { QFile::remove(lock); }, true},
+        {"its stamp gone (its number and time made kept)",
+         [&] {
+             QFile f(lock);
+             ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+             f.resize(0);
+         },
+         true},
+        {"another stamp recorded", [&] { recordLock(recorded(0) + ':' + recorded(1) + ':' + QByteArray(16, 'a').toHex()); }, true},
+        {"its number alone recorded (an older release)", [&] { recordLock(recorded(0)); }, true},
+        {"its time made not recorded (unknown to the computer)", [&] { recordLock(recorded(0) + "::" + recorded(2)); }, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        c.change();
+        EXPECT_EQ(waits(), c.waits);
+        EXPECT_FALSE(waits()) << "not recorded";
+    }
 }
 
 // The original stopped (nothing of it runs) while the lock file beside the
