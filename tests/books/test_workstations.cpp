@@ -357,12 +357,12 @@ TEST_F(WorkstationsTest, AWriteTheBooksFileCannotTakeSaysWhatIsWrong)
 TEST_F(WorkstationsTest, AUseFileThatIsAPipeSocketOrDeviceIsToldAtOnceAndHangsNothing)
 {
     const struct {
-        const char *what;
+        const char *what, *kind;
         std::function<bool(const QString &)> make;
     } cases[] = {
-        {"a named pipe", [](const QString &use) { return mkfifo(QFile::encodeName(use).constData(), 0666) == 0; }},
-        {"a socket", [](const QString &use) { return makeSocketFile(use); }},
-        {"a device", [](const QString &use) { return mknod(QFile::encodeName(use).constData(), S_IFCHR | 0666, makedev(1, 3)) == 0; }},
+        {"a named pipe", "命名管道", [](const QString &use) { return mkfifo(QFile::encodeName(use).constData(), 0666) == 0; }},
+        {"a socket", "套接字", [](const QString &use) { return makeSocketFile(use); }},
+        {"a device", "设备文件", [](const QString &use) { return mknod(QFile::encodeName(use).constData(), S_IFCHR | 0666, makedev(1, 3)) == 0; }},
     };
     int n = 0;
     for (const auto &k : cases) {
@@ -373,6 +373,9 @@ TEST_F(WorkstationsTest, AUseFileThatIsAPipeSocketOrDeviceIsToldAtOnceAndHangsNo
             std::cout << k.what << ": cannot be made here" << std::endl;
             continue;
         }
+        // what the thing standing there is told as
+        const QString unusable = unmarkedFileUseRefusal(book);
+        EXPECT_TRUE(unusable.contains(notAFileText(QString::fromUtf8(k.kind)))) << unusable.toStdString();
         const QStringList said = runBounded(
             [&](int out) {
                 tellTest(out, QStringLiteral("in use %1").arg(fileUsedByOtherProcess(book)));
@@ -394,7 +397,6 @@ TEST_F(WorkstationsTest, AUseFileThatIsAPipeSocketOrDeviceIsToldAtOnceAndHangsNo
         std::cout << k.what << ": " << said.join(" | ").toStdString() << std::endl;
         ASSERT_EQ(said.size(), 5) << said.join('\n').toStdString();
         EXPECT_EQ(said[0], QStringLiteral("in use 0"));
-        const QString unusable = unmarkedFileUseRefusal(book);
         EXPECT_TRUE(unusable.contains(QDir::toNativeSeparators(use)));
         EXPECT_EQ(said[1], QStringLiteral("sign-in ") + unusable);
         EXPECT_EQ(said[2], QStringLiteral("refused ") + unusable);
