@@ -24,6 +24,7 @@
 #include <QFile>
 #include <atomic>
 #include <iostream>
+#include <optional>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -192,23 +193,22 @@ TEST_F(FilesBesideBookTest, WhatStandsWhereAFileOfItsOwnGoesIsToldAndNothingIsWr
         }
 }
 
-// The database engine's files as the system's own, but that the next
+// The system's files as the database engine opens them, but that the next
 // `failing` writes into the book's file fail as a failing disk fails them
-// (from install() until the object goes).
+// (while the object lives). The system's own way of opening files is
+// wrapped, whatever layer of the program's opens through it.
 class FailingWrites {
 public:
     explicit FailingWrites(const QString &book) : m_book(QFile::encodeName(book))
     {
         self() = this;
         m_base = sqlite3_vfs_find(nullptr);
-        m_vfs = *m_base;
-        m_vfs.zName = "failing-writes";
-        m_vfs.xOpen = &open;
-        sqlite3_vfs_register(&m_vfs, 1);
+        m_open = m_base->xOpen;
+        m_base->xOpen = &open;
     }
     ~FailingWrites()
     {
-        sqlite3_vfs_unregister(&m_vfs);
+        m_base->xOpen = m_open;
         self() = nullptr;
     }
     std::atomic<int> failing{0};
@@ -229,10 +229,10 @@ private:
         return me->m_real->xWrite(f, data, n, at);
     }
     // The book's file keeps the system's methods but its writes.
-    static int open(sqlite3_vfs *, const char *name, sqlite3_file *f, int flags, int *out)
+    static int open(sqlite3_vfs *vfs, const char *name, sqlite3_file *f, int flags, int *out)
     {
         FailingWrites *me = self();
-        const int rc = me->m_base->xOpen(me->m_base, name, f, flags, out);
+        const int rc = me->m_open(vfs, name, f, flags, out);
         if (rc != SQLITE_OK || !f->pMethods || !(flags & SQLITE_OPEN_MAIN_DB) || !name || me->m_book != name) return rc;
         if (!me->m_real) {
             me->m_real = f->pMethods;
@@ -244,7 +244,7 @@ private:
     }
     QByteArray m_book;
     sqlite3_vfs *m_base = nullptr;
-    sqlite3_vfs m_vfs = {};
+    int (*m_open)(sqlite3_vfs *, const char *, sqlite3_file *, int, int *) = nullptr;
     const sqlite3_io_methods *m_real = nullptr;
     sqlite3_io_methods m_methods = {};
 };
@@ -280,13 +280,13 @@ TEST_F(FilesBesideBookTest, AWorkWhoseWriteFailsOnTheDiskIsToldInTheSystemsWords
         SCOPED_TRACE(k.what);
         db().close();
         const QByteArray before = hashOf(book);
-        FailingWrites disk(book);
+        std::optional<FailingWrites> disk(std::in_place, book);
         db().open(book, false);
         bool armed = false;
         QString told;
         try {
             k.work([&] {
-                if (!armed) disk.failing = 1;
+                if (!armed) disk->failing = 1;
                 armed = true;
             });
             ADD_FAILURE() << "done";
@@ -300,6 +300,7 @@ TEST_F(FilesBesideBookTest, AWorkWhoseWriteFailsOnTheDiskIsToldInTheSystemsWords
         EXPECT_TRUE(armed);
         EXPECT_EQ(told, k.told);
         db().close();
+        disk.reset(); // after the files it opened are closed
         EXPECT_EQ(hashOf(book), before);
         EXPECT_EQ(quickCheck(book), "ok");
         EXPECT_FALSE(QFileInfo::exists(book + "-journal"));
