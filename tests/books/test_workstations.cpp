@@ -406,15 +406,30 @@ TEST_F(WorkstationsTest, AUseFileThatIsAPipeSocketOrDeviceIsToldAtOnceAndHangsNo
 }
 
 // A named pipe where a restore's or settlement's note goes (read at every
-// sign-in) is no note: the sign-in reads nothing from it and goes on, and
-// the next work's note takes its place.
+// sign-in) is no note: the sign-in reads nothing from it and goes on; no
+// note is written in its place, and the next work is refused naming it
+// until it is gone.
 TEST_F(WorkstationsTest, ANamedPipeWhereTheWorksNoteGoesHangsNoSignIn)
 {
     const QString book = makeBook(dir() + QStringLiteral("note")), note = bookWorkNotePath(book);
     ASSERT_EQ(mkfifo(QFile::encodeName(note).constData(), 0666), 0);
     const QStringList said = runBounded(
-        [&](int out) { tellTest(out, QStringLiteral("notice ") + takeUnfinishedBookWorkNotice(book, {})); }, 5000);
-    EXPECT_EQ(said, QStringList{"notice "});
+        [&](int out) {
+            tellTest(out, QStringLiteral("notice ") + takeUnfinishedBookWorkNotice(book, {}));
+            BookWorkNote(book, BookWork::Restore, QStringLiteral("/备份/甲.DAT"));
+            try {
+                const SoleBookWork sole(book, BookWork::Restore, QStringLiteral("/备份/甲.DAT"));
+                tellTest(out, QStringLiteral("held"));
+            } catch (const SqlError &e) {
+                tellTest(out, QStringLiteral("refused ") + e.message());
+            }
+        },
+        5000);
+    EXPECT_EQ(said, (QStringList{"notice ", QStringLiteral("refused 帐套旁的工作记录文件“%1”是一个命名管道，不是文件，"
+                                                           "不能开始“备份恢复”，帐套没有改变。请删除该命名管道后再试！")
+                                                .arg(QDir::toNativeSeparators(note))}));
+    EXPECT_EQ(nonFileKind(note), QStringLiteral("命名管道"));
+    ASSERT_EQ(::unlink(QFile::encodeName(note).constData()), 0);
     BookWorkNote(book, BookWork::Restore, QStringLiteral("/备份/甲.DAT"));
     EXPECT_TRUE(QFileInfo(note).isFile());
 }
