@@ -4,6 +4,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QHash>
+#include <QSaveFile>
 #include <QSet>
 #include <QThread>
 
@@ -107,7 +108,8 @@ QString nonFileKind(const QString &path)
 {
 #ifdef Q_OS_UNIX
     struct stat st = {};
-    if (::lstat(QFile::encodeName(path).constData(), &st) != 0 || S_ISREG(st.st_mode)) return {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0) return {};
+    if (S_ISREG(st.st_mode)) return st.st_nlink > 1 ? QStringLiteral("硬链接") : QString();
     if (S_ISLNK(st.st_mode)) return QStringLiteral("链接");
     if (S_ISDIR(st.st_mode)) return QStringLiteral("文件夹");
     if (S_ISFIFO(st.st_mode)) return QStringLiteral("命名管道");
@@ -116,6 +118,24 @@ QString nonFileKind(const QString &path)
 #else
     return QFileInfo(path).isDir() ? QStringLiteral("文件夹") : QString();
 #endif
+}
+
+QString notAFileText(const QString &kind)
+{
+    if (kind == QStringLiteral("硬链接")) return QStringLiteral("是一个硬链接（与另一个文件，可能是帐套，是同一个文件），不是单独的文件");
+    return QStringLiteral("是一个%1，不是文件").arg(kind);
+}
+
+QString unusableFileText(const QString &path)
+{
+    const QString kind = nonFileKind(path);
+    return kind.isEmpty() ? QStringLiteral("无法使用") : notAFileText(kind) + QStringLiteral("，无法使用");
+}
+
+QString unusableFileAdvice(const QString &path)
+{
+    const QString kind = nonFileKind(path);
+    return kind.isEmpty() ? QStringLiteral("请检查该文件及其文件夹的写入权限！") : QStringLiteral("请删除该%1！").arg(kind);
 }
 
 QString noFileLocksMessage(const QString &path)
@@ -130,11 +150,11 @@ bool mayWrite(const QString &k);
 
 // A use mark file is a regular file of its own beside the file it marks.
 // Anything else there marks nobody: a link (into a missing folder, to
-// nowhere, to the file itself), a hard link to the file (SQLite drops every
+// nowhere, to the file itself), a hard link (to the file: SQLite drops every
 // lock of the process on the file at each transaction's end), a folder.
 bool ownRegularFile(const struct stat &st, const QString &k)
 {
-    if (!S_ISREG(st.st_mode)) return false;
+    if (!S_ISREG(st.st_mode) || st.st_nlink > 1) return false;
     struct stat file = {};
     return ::stat(QFile::encodeName(k).constData(), &file) != 0 || file.st_dev != st.st_dev || file.st_ino != st.st_ino;
 }
@@ -397,9 +417,10 @@ bool fileUseUnmarked(const QString &path)
 
 QString unmarkedFileUseRefusal(const QString &path)
 {
-    return QStringLiteral("帐套旁的使用标记文件“%1”无法使用，其他工作站进行“备份恢复”或“年终结算”时不能发现本工作站，"
-                          "不能登录或保存数据。请检查该文件及其文件夹的写入权限！")
-        .arg(QDir::toNativeSeparators(fileUseMarkPath(path)));
+    const QString use = fileUseMarkPath(path);
+    return QStringLiteral("帐套旁的使用标记文件“%1”%2，其他工作站进行“备份恢复”或“年终结算”时不能发现本工作站，"
+                          "不能登录或保存数据。%3")
+        .arg(QDir::toNativeSeparators(use), unusableFileText(use), unusableFileAdvice(use));
 }
 
 #ifdef Q_OS_UNIX
@@ -819,6 +840,41 @@ void followPermissions(int fd, const QString &model)
 #else
     Q_UNUSED(fd);
     Q_UNUSED(model);
+#endif
+}
+
+bool writeOwnFile(const QString &path, const QByteArray &bytes, const QString &model)
+{
+    if (!nonFileKind(path).isEmpty()) return false;
+#ifdef Q_OS_UNIX
+    const QByteArray name = QFile::encodeName(path);
+    struct stat was = {};
+    const bool existed = ::lstat(name.constData(), &was) == 0;
+    // made new (O_EXCL): nothing that stands at the temporary name is followed either
+    QByteArray tmp = name + ".XXXXXX";
+    const int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
+    if (fd < 0) return false;
+    bool ok = true;
+    for (qsizetype at = 0; ok && at < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.constData() + at, size_t(bytes.size() - at));
+        if (n < 0 && errno == EINTR) continue;
+        ok = n > 0;
+        if (ok) at += n;
+    }
+    if (ok) {
+        if (!model.isEmpty()) giveModelPermissions(fd, model);
+        else if (existed) ::fchmod(fd, was.st_mode & 07777);
+        ok = ::fsync(fd) == 0;
+    }
+    ok = ::close(fd) == 0 && ok;
+    // the rename replaces a link put at the name meanwhile, never its target
+    if (ok) ok = ::rename(tmp.constData(), name.constData()) == 0;
+    if (!ok) ::unlink(tmp.constData());
+    return ok;
+#else
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size()) return false;
+    return f.commit();
 #endif
 }
 

@@ -37,7 +37,7 @@ QString noFileLocksMessage(const QString &path);
 // cannot mark is refused with unmarkedFileUseRefusal.
 bool fileUseUnmarked(const QString &path);
 // What a sign-in or write is told that this process cannot mark: the mark
-// file to mend.
+// file to mend, and what stands there where it is no file of its own.
 QString unmarkedFileUseRefusal(const QString &path);
 // Drops one mark; the lock goes with the last one.
 void unmarkFileInUse(const QString &path);
@@ -47,10 +47,30 @@ void unmarkFileInUse(const QString &path);
 bool fileUsedByOtherProcess(const QString &path);
 // "<file>-use"
 QString fileUseMarkPath(const QString &path);
-// What stands at `path` where a file should be, when it is something else,
-// in the system's words: "链接", "文件夹", "命名管道", "套接字" or "设备文件";
-// "" for a regular file, or nothing there. Asked without opening it.
+// What stands at `path` where a file of its own should be (a file beside a
+// book or the settings), when it is something else, in the system's words:
+// "链接" (never followed: it may lead anywhere, the book among others),
+// "硬链接" (a regular file with another name as well, the book's maybe),
+// "文件夹", "命名管道", "套接字" or "设备文件"; "" for a regular file of its
+// own, or nothing there. Asked without opening it or following a link.
 QString nonFileKind(const QString &path);
+// What such a thing is, told after the file's name: "是一个链接，不是文件";
+// of a hard link, that it is another file's (the book's maybe) as well.
+QString notAFileText(const QString &kind);
+// Why the file at `path` cannot be used, told after its name: what stands
+// there (notAFileText) where that is no file of its own, else "无法使用".
+QString unusableFileText(const QString &path);
+// The advice after it: to delete what stands there, else to check the
+// file's and its folder's permissions.
+QString unusableFileAdvice(const QString &path);
+// Writes `bytes` as the whole file at `path` beside `model` (a book; ""
+// none): into a file made new beside it, then renamed over it, so that
+// nothing is written through what stood there (a link put there meanwhile
+// is replaced, never followed). False, and nothing written, where something
+// other than a regular file of its own stands there (nonFileKind), or the
+// write fails. The file gets the model's permissions (see followPermissions),
+// without one those of the file it replaces, else this account's alone.
+bool writeOwnFile(const QString &path, const QByteArray &bytes, const QString &model = QString());
 
 // What a write into a book file is told when another file has replaced it
 // since it was opened (another workstation restored the book): what was

@@ -69,24 +69,20 @@ QString unusableWriteLock(const QString &path)
     const QString lock = writeLockPath(path);
     const QString kind = nonFileKind(lock);
     if (kind.isEmpty()) return {};
-    return QStringLiteral("它的写入锁文件“%1”是一个%2，不是文件（请删除该%2）")
-        .arg(QDir::toNativeSeparators(QFileInfo(lock).absoluteFilePath()), kind);
+    return QStringLiteral("它的写入锁文件“%1”%2（请删除该%3）")
+        .arg(QDir::toNativeSeparators(QFileInfo(lock).absoluteFilePath()), notAFileText(kind), kind);
 }
 
 QString unusableIniFile(const QString &path)
 {
-    // a link to a file is written through as before: only what no write can take
-    const QFileInfo file(path);
-    if (file.exists() && !file.isFile()) {
-        const QString kind = nonFileKind(path);
-        return QStringLiteral("它是一个%1，不是文件（请删除该%1）").arg(kind);
-    }
+    if (const QString kind = nonFileKind(path); !kind.isEmpty())
+        return QStringLiteral("它%1（请删除该%2）").arg(notAFileText(kind), kind);
     return unusableWriteLock(path);
 }
 
 void setIniWriteStep(const std::function<void(const QString &path)> &step) { g_writeStep = step; }
 
-Write writeIniFile(const QString &path, int waitMs, const std::function<void(QSettings &)> &change)
+Write writeIniFile(const QString &path, int waitMs, const std::function<void(QSettings &)> &change, bool ownFile)
 {
     // QSettings waits for this lock without end; it is taken here with a
     // bound, and the change is made on a copy of the file beside it (a
@@ -96,7 +92,7 @@ Write writeIniFile(const QString &path, int waitMs, const std::function<void(QSe
     // let a wait run out while the writes of other programs come and go.
     // A write lock that is no file fails before it is asked for: a named
     // pipe would block the lock's reading of its holder.
-    if (!unusableWriteLock(path).isEmpty()) return Write::Failed;
+    if (!(ownFile ? unusableIniFile(path) : unusableWriteLock(path)).isEmpty()) return Write::Failed;
     QLockFile lock(writeLockPath(path));
     QElapsedTimer waited;
     waited.start();
@@ -106,6 +102,8 @@ Write writeIniFile(const QString &path, int waitMs, const std::function<void(QSe
         QThread::msleep(2);
     }
     if (g_writeStep) g_writeStep(path);
+    // looked at again under the lock: a link put there meanwhile is not read
+    if (ownFile && !nonFileKind(path).isEmpty()) return Write::Failed;
     QFile file(path);
     const bool existed = file.exists();
     QByteArray bytes;
@@ -128,6 +126,7 @@ Write writeIniFile(const QString &path, int waitMs, const std::function<void(QSe
     QFile changed(copy.fileName());
     if (!changed.open(QIODevice::ReadOnly)) return Write::Failed;
     bytes = changed.readAll();
+    if (ownFile) return writeOwnFile(path, bytes) ? Write::Written : Write::Failed;
     QSaveFile out(path);
     if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size()) return Write::Failed;
     const QFileDevice::Permissions kept = existed ? file.permissions() : QFileDevice::ReadOwner | QFileDevice::WriteOwner;

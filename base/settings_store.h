@@ -35,7 +35,12 @@ QStringList keys(const QString &group);
 // while this program holds its write lock ("<file>.lock", the lock every
 // writer of an ini file takes), waited for at most `waitMs`. A program
 // stopped in its write never holds the next one longer than that.
-Write writeIniFile(const QString &path, int waitMs, const std::function<void(QSettings &)> &change);
+// `ownFile`: the file must be a regular file of its own (a record kept
+// beside a book): anything else there (a link, a hard link, a pipe ...)
+// fails at once, before the lock is asked for, and the file is put in place
+// by a rename that never writes through a link (writeOwnFile). Without it
+// a link to a file (a settings file the user linked) is written through.
+Write writeIniFile(const QString &path, int waitMs, const std::function<void(QSettings &)> &change, bool ownFile = false);
 // The write lock of an ini file: "<file>.lock".
 QString writeLockPath(const QString &path);
 // What keeps the write lock of an ini file from ever being taken, naming
@@ -44,9 +49,10 @@ QString writeLockPath(const QString &path);
 // fails at once, before the lock is asked for: no wait would end it, and a
 // pipe would block the asking.
 QString unusableWriteLock(const QString &path);
-// What keeps an ini file from ever being written, naming it: the file
-// itself something other than a file ("它是一个命名管道，不是文件…"), or its
-// write lock (unusableWriteLock). "" when there is nothing of the kind.
+// What keeps an ini file of its own (written with `ownFile`) from ever
+// being written, naming it: the file itself something other than a regular
+// file of its own ("它是一个链接，不是文件…", nonFileKind of base/file_use.h),
+// or its write lock (unusableWriteLock). "" when there is nothing of the kind.
 QString unusableIniFile(const QString &path);
 // Called while the write lock of `path` is held (tests stop the program there).
 void setIniWriteStep(const std::function<void(const QString &path)> &step);

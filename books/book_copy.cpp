@@ -279,7 +279,11 @@ struct OwnedFile {
 // (nor, from a program of before the holds, writes it still).
 bool removeIfUnheld(const QString &path)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC);
+    // Only a regular file of its own is opened: a link or a hard link (to the
+    // book, say: closing it would drop this program's locks on the book) is
+    // no file a backup made, and is let alone.
+    if (!nonFileKind(path).isEmpty()) return false;
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     if (fd < 0) return false;
     const bool free = lockOwner(fd) != Owner::Taken && !writtenByAnotherProcess(path) && namesFile(fd, path);
     if (free) removeTemp(path);
@@ -615,9 +619,11 @@ void restoreFrom(sqlite3 *src, sqlite3 *dst, const QString &targetPath, const QS
                 sqlite3_close_v2(copy.db);
                 copy.db = nullptr;
                 tmp.drop();
-                throw BookCopyError(afterFailedBookWrite(dst, targetPath, BookWork::Restore, note.mark(),
-                                                         e.reason() == QString::fromUtf8(sqlite3_errstr(SQLITE_FULL)),
-                                                         e.reason()));
+                const QString why = e.reason();
+                const int code = why == QString::fromUtf8(sqlite3_errstr(SQLITE_FULL))    ? SQLITE_FULL
+                                 : why == QString::fromUtf8(sqlite3_errstr(SQLITE_IOERR)) ? SQLITE_IOERR
+                                                                                          : SQLITE_ERROR;
+                throw BookCopyError(afterFailedBookWrite(dst, targetPath, BookWork::Restore, note.mark(), code, why));
             }
         } else {
             const QString bad = checkHandle(copy.db);
@@ -687,9 +693,10 @@ QString noRoomRefusal(const QString &folder, qint64 need, bool backupFolder)
 // work. Here the first read plays the journal back, and the book is checked
 // (whole, without the work's `mark`) before anything is told; where that
 // cannot be done, the words say what to do.
-QString afterFailedBookWrite(sqlite3 *book, const QString &bookPath, BookWork work, const QString &mark, bool full,
+QString afterFailedBookWrite(sqlite3 *book, const QString &bookPath, BookWork work, const QString &mark, int code,
                              const QString &reason)
 {
+    const bool full = (code & 0xff) == SQLITE_FULL;
     const QString folder = QFileInfo(bookPath).absolutePath();
     // the first read plays the journal back
     bool asItWas = checkHandle(book).isEmpty() && !QFileInfo::exists(bookPath + QStringLiteral("-journal"));
@@ -699,11 +706,23 @@ QString afterFailedBookWrite(sqlite3 *book, const QString &bookPath, BookWork wo
         } catch (const BookCopyError &) { // a book from before the marks
         }
     }
-    if (!asItWas) return (full ? noRoomText(folder, false) : reason) + QLatin1Char(' ') + unfinishedWriteText(bookPath);
-    if (!full) return reason;
-    return QStringLiteral("文件夹“%1”所在磁盘空间不足，帐套数据仍是%2之前的数据，没有改变。请清理磁盘后再试！")
-        .arg(QDir::toNativeSeparators(folder),
-             work == BookWork::Restore ? QStringLiteral("恢复") : QStringLiteral("结算"));
+    // a failed read or write of the disk, told in the system's words
+    const bool ioError = (code & 0xff) == SQLITE_IOERR;
+    const QString shownFolder = QDir::toNativeSeparators(folder);
+    const QString verb = work == BookWork::Restore ? QStringLiteral("恢复") : QStringLiteral("结算");
+    if (!asItWas) {
+        const QString why = full      ? noRoomText(folder, false)
+                            : ioError ? QStringLiteral("文件夹“%1”中的帐套数据库文件读写出错（磁盘或网络故障）。").arg(shownFolder)
+                                      : reason;
+        return why + QLatin1Char(' ') + unfinishedWriteText(bookPath);
+    }
+    if (full)
+        return QStringLiteral("文件夹“%1”所在磁盘空间不足，帐套数据仍是%2之前的数据，没有改变。请清理磁盘后再试！").arg(shownFolder, verb);
+    if (ioError)
+        return QStringLiteral("文件夹“%1”中的帐套数据库文件读写出错（磁盘或网络故障），帐套数据仍是%2之前的数据，没有改变。"
+                              "请检查磁盘或网络连接后再试！")
+            .arg(shownFolder, verb);
+    return reason;
 }
 
 QString checkBookFile(const QString &path)

@@ -134,11 +134,13 @@ QString noRoomRefusal(const QString &folder, qint64 need, bool backupFolder = fa
 // no transaction of its own left) failed with `reason` tells, once the book
 // is as it was: the journal the failed write left is played back by a first
 // read, and the book checked (quick_check, core tables, no journal beside
-// it, not the work's `mark`). `full`: the failure was a full disk, told in
-// the system's words naming the book's folder. A book that could not be put
-// back is told with unfinishedWriteText (books/book_work.h), read before the
-// work's note is taken away.
-QString afterFailedBookWrite(sqlite3 *book, const QString &bookPath, BookWork work, const QString &mark, bool full,
+// it, not the work's `mark`). `code`: the engine's result code of the
+// failure; a full disk (SQLITE_FULL) and a failed read or write of the disk
+// (SQLITE_IOERR) are told in the system's words naming the book's folder,
+// any other failure with `reason`. A book that could not be put back is
+// told with unfinishedWriteText (books/book_work.h), read before the work's
+// note is taken away.
+QString afterFailedBookWrite(sqlite3 *book, const QString &bookPath, BookWork work, const QString &mark, int code,
                              const QString &reason);
 
 // "yy_MM_dd_hh_mm_ss" of the time given.

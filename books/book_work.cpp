@@ -9,7 +9,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QSet>
 #include <QStringList>
 #include <QThread>
@@ -30,8 +29,10 @@ struct Note {
 Note readNote(const QString &bookPath)
 {
     Note n;
-    // only a regular file is read: a named pipe there would block the reader
-    if (!QFileInfo(bookWorkNotePath(bookPath)).isFile()) return n;
+    // Only a regular file of its own is read: a named pipe there would block
+    // the reader, a link (to the book, say) is no note.
+    const QString path = bookWorkNotePath(bookPath);
+    if (!nonFileKind(path).isEmpty() || !QFileInfo::exists(path)) return n;
     QFile f(bookWorkNotePath(bookPath));
     if (!f.open(QIODevice::ReadOnly)) return n;
     const QStringList lines = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
@@ -114,6 +115,14 @@ FileClaim claimTellingTheWait(const QString &bookPath)
 SoleBookWork::SoleBookWork(const QString &bookPath, BookWork work, const QString &what) : m_path(bookPath)
 {
     installBookWorkRefusal();
+    // Where the work's note goes stands something other than a file of its
+    // own (a link, to the book maybe): refused before anything is held or
+    // written, naming it; the note is never written through it.
+    if (const QString note = bookWorkNotePath(bookPath), kind = nonFileKind(note); !kind.isEmpty()) {
+        m_path.clear();
+        throw SqlError::error(QStringLiteral("帐套旁的工作记录文件“%1”%2，不能开始“%3”，帐套没有改变。请删除该%4后再试！")
+                                  .arg(QDir::toNativeSeparators(note), notAFileText(kind), workName(kindOf(work)), kind));
+    }
     const FileClaim c = claimTellingTheWait(bookPath);
     if (c == FileClaim::Taken) {
         m_path.clear();
@@ -128,9 +137,10 @@ SoleBookWork::SoleBookWork(const QString &bookPath, BookWork work, const QString
     if (c == FileClaim::Unguarded && fileUseUnmarked(bookPath)) {
         releaseSoleFileWrite(bookPath);
         m_path.clear();
-        throw SqlError::busy(QStringLiteral("帐套旁的使用标记文件“%1”无法使用，不能确认其他工作站没有在使用该帐套，"
-                                            "不能进行此操作。请检查该文件及其文件夹的写入权限！")
-                                 .arg(QDir::toNativeSeparators(fileUseMarkPath(bookPath))));
+        const QString use = fileUseMarkPath(bookPath);
+        throw SqlError::busy(QStringLiteral("帐套旁的使用标记文件“%1”%2，不能确认其他工作站没有在使用该帐套，"
+                                            "不能进行此操作。%3")
+                                 .arg(QDir::toNativeSeparators(use), unusableFileText(use), unusableFileAdvice(use)));
     }
     // Asked once the book is held: a workstation that opens it later is
     // refused at its sign-in and at every write. A nested hold finds the
@@ -189,15 +199,15 @@ BookWorkNote::BookWorkNote(const QString &bookPath, BookWork work, const QString
     : m_path(bookWorkNotePath(bookPath)), m_mark(QUuid::createUuid().toString(QUuid::WithoutBraces))
 {
     // A note that cannot be written leaves the work as it was before notes:
-    // it runs, and a kill is not told.
-    QSaveFile f(m_path);
-    if (!f.open(QIODevice::WriteOnly)) return;
-    f.write((kindOf(work) + QLatin1Char('\n') + what +
-             QLatin1Char('\n') + nowText() + QLatin1Char('\n') + m_mark + QLatin1Char('\n'))
-                .toUtf8());
-    // read by every account's programs on the book: what runs, since when
-    followPermissions(f.handle(), bookPath);
-    f.commit();
+    // it runs, and a kill is not told. It is never written through what
+    // stands there (a link to the book would take the note for the book);
+    // it has the book's permissions, read by every account's programs on
+    // the book: what runs, since when.
+    writeOwnFile(m_path,
+                 (kindOf(work) + QLatin1Char('\n') + what + QLatin1Char('\n') + nowText() + QLatin1Char('\n') + m_mark +
+                  QLatin1Char('\n'))
+                     .toUtf8(),
+                 bookPath);
 }
 
 void BookWorkNote::done()

@@ -14,7 +14,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 #include <QSettings>
 #include <QSysInfo>
 #include <QThread>
@@ -296,8 +295,12 @@ struct Record {
         for (const QFileInfo &f : QDir(fi.path()).entryInfoList(QDir::Files | QDir::Hidden)) {
             const QString name = f.fileName();
             if (!name.startsWith(prefix)) continue;
-            if (name.endsWith(QStringLiteral(".claim"))) readPending(f.filePath());
-            else if (isLeftover(name.mid(prefix.size()))) leftovers.append(f);
+            // a claim is a regular file of its own: a link (to the book maybe) is read as none
+            if (name.endsWith(QStringLiteral(".claim"))) {
+                if (nonFileKind(f.filePath()).isEmpty()) readPending(f.filePath());
+            } else if (isLeftover(name.mid(prefix.size()))) {
+                leftovers.append(f);
+            }
         }
         // In the order they were made, whatever order the folder lists them
         // in (claims made at once in an order of their own).
@@ -358,7 +361,8 @@ struct Record {
     // made or replaced since the last claim was recorded: otherLockFile).
     bool lockChanged(const QString &lockId) const
     {
-        return QFileInfo(path).isFile() && otherLockFile(r.value(QStringLiteral("lock/file")).toString(), lockId);
+        return !readable(path).isEmpty() && QFileInfo::exists(path) &&
+               otherLockFile(r.value(QStringLiteral("lock/file")).toString(), lockId);
     }
 
     // Writes the claim: into the record with the guard (merging the claims
@@ -369,13 +373,14 @@ struct Record {
     bool write(const Claim &c, bool guarded, int waitMs, const QString &lockId)
     {
         if (!guarded) return writePending(c);
+        // never written through a link: the record is a file of its own
         const SettingsStore::Write w = SettingsStore::writeIniFile(path, waitMs, [&](QSettings &to) {
             QList<Claim> claims;
             for (const Pending &p : std::as_const(pending)) claims << p.c;
             claims << c;
             merge(to, claims, c);
             if (!lockId.isEmpty()) to.setValue(QStringLiteral("lock/file"), lockId);
-        });
+        }, true);
         busy = w == SettingsStore::Write::Busy;
         if (w == SettingsStore::Write::Failed) lockFault = SettingsStore::unusableIniFile(path);
         if (w != SettingsStore::Write::Written) return writePending(c);
@@ -401,13 +406,10 @@ struct Record {
     QString lockFault; // what keeps the record (or its write lock) from being written
 
 private:
-    // The record's file as it is read: something other than a file there (a
-    // named pipe would block the reader) reads as an empty record.
-    static QString readable(const QString &file)
-    {
-        const QFileInfo fi(file);
-        return fi.exists() && !fi.isFile() ? QString() : file;
-    }
+    // The record's file as it is read: something other than a regular file
+    // of its own there (a named pipe would block the reader, a link to the
+    // book would read the whole book) reads as an empty record.
+    static QString readable(const QString &file) { return nonFileKind(file).isEmpty() ? file : QString(); }
     struct Pending {
         QString file;
         QByteArray bytes;
@@ -508,15 +510,9 @@ private:
         const QString file = book + QStringLiteral("-marks.") + hashed(c.seat + QLatin1Char('|') + c.taken).left(16) + QStringLiteral(".claim");
         // A program with the guard may have merged and removed it meanwhile:
         // written again until it is there.
-        for (int tries = 0; tries < 3; ++tries) {
-            QSaveFile f(file);
-            if (!f.open(QIODevice::WriteOnly)) return false;
-            f.write(QJsonDocument(o).toJson(QJsonDocument::Compact));
-            if (f.commit()) {
-                followPermissions(file, book);
-                return true;
-            }
-        }
+        // Never through a link put where it goes: renamed over it.
+        for (int tries = 0; tries < 3; ++tries)
+            if (writeOwnFile(file, QJsonDocument(o).toJson(QJsonDocument::Compact), book)) return true;
         return false;
     }
     // The marks the seat of claim `c` kept under its former name (those
@@ -619,9 +615,8 @@ QString markNotKeptNotice(const QString &settingsFile, bool keptBesideBook)
 
 QString markLockNotice(const QString &lockFile)
 {
-    return QStringLiteral("帐套旁的工作站标记锁文件“%1”无法使用，同时运行的程序可能取得同一个标记，互相显示对方录入而未保存的单据商品。"
-                          "请检查该文件及其文件夹的写入权限！")
-        .arg(QDir::toNativeSeparators(lockFile));
+    return QStringLiteral("帐套旁的工作站标记锁文件“%1”%2，同时运行的程序可能取得同一个标记，互相显示对方录入而未保存的单据商品。%3")
+        .arg(QDir::toNativeSeparators(lockFile), unusableFileText(lockFile), unusableFileAdvice(lockFile));
 }
 
 // A file another program held past the wait: what it is, who held it,
@@ -660,9 +655,8 @@ QString seatLockPath() { return QFileInfo(SettingsStore::filePath()).absoluteFil
 
 QString seatLockNotice(const QString &lockFile)
 {
-    return QStringLiteral("本机设置旁的工作站标记锁文件“%1”无法使用，本机同时运行的程序只能靠帐套旁的锁文件区分各自的标记。"
-                          "请检查该文件及其文件夹的写入权限！")
-        .arg(QDir::toNativeSeparators(lockFile));
+    return QStringLiteral("本机设置旁的工作站标记锁文件“%1”%2，本机同时运行的程序只能靠帐套旁的锁文件区分各自的标记。%3")
+        .arg(QDir::toNativeSeparators(lockFile), unusableFileText(lockFile), unusableFileAdvice(lockFile));
 }
 
 QString markKeptElsewhereNotice(const QString &host)

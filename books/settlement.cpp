@@ -226,8 +226,7 @@ void settleBooks(const QString &date, const std::function<void(const QString &)>
             note.done(); // rolled back, and told by the caller
             throw;
         }
-        const QString told = afterFailedBookWrite(db().handle(), path, BookWork::Settlement, note.mark(),
-                                                  e.code() == SQLITE_FULL, e.message());
+        const QString told = afterFailedBookWrite(db().handle(), path, BookWork::Settlement, note.mark(), e.code(), e.message());
         note.done();
         // What became of the book is told whole: the words of a failure
         // that changed nothing would not hold for a book not put back.

@@ -1023,7 +1023,6 @@ TEST_F(BookCopyTest, WhatIsNotAUseFileOfItsOwnMarksNobodyAndNoPostToldSavedIsLos
          },
          true},
     };
-    const QString unusable = unmarkedFileUseRefusal(book);
     int round = 0;
     for (const auto &k : cases) {
         SCOPED_TRACE(k.what);
@@ -1031,6 +1030,8 @@ TEST_F(BookCopyTest, WhatIsNotAUseFileOfItsOwnMarksNobodyAndNoPostToldSavedIsLos
         if (QFileInfo(use).isDir() && !QFileInfo(use).isSymLink()) ASSERT_TRUE(QDir().rmdir(use));
         else ASSERT_TRUE(::unlink(u) == 0 || errno == ENOENT);
         ASSERT_TRUE(k.make());
+        // told as what stands there
+        const QString unusable = unmarkedFileUseRefusal(book);
         const QString stop = dir() + QStringLiteral("stop%1").arg(round);
         // the workstations of both accounts sign in again and again and
         // post every 20 ms; one of them asks whether another is in use

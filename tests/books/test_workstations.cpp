@@ -357,12 +357,12 @@ TEST_F(WorkstationsTest, AWriteTheBooksFileCannotTakeSaysWhatIsWrong)
 TEST_F(WorkstationsTest, AUseFileThatIsAPipeSocketOrDeviceIsToldAtOnceAndHangsNothing)
 {
     const struct {
-        const char *what;
+        const char *what, *kind;
         std::function<bool(const QString &)> make;
     } cases[] = {
-        {"a named pipe", [](const QString &use) { return mkfifo(QFile::encodeName(use).constData(), 0666) == 0; }},
-        {"a socket", [](const QString &use) { return makeSocketFile(use); }},
-        {"a device", [](const QString &use) { return mknod(QFile::encodeName(use).constData(), S_IFCHR | 0666, makedev(1, 3)) == 0; }},
+        {"a named pipe", "命名管道", [](const QString &use) { return mkfifo(QFile::encodeName(use).constData(), 0666) == 0; }},
+        {"a socket", "套接字", [](const QString &use) { return makeSocketFile(use); }},
+        {"a device", "设备文件", [](const QString &use) { return mknod(QFile::encodeName(use).constData(), S_IFCHR | 0666, makedev(1, 3)) == 0; }},
     };
     int n = 0;
     for (const auto &k : cases) {
@@ -373,6 +373,9 @@ TEST_F(WorkstationsTest, AUseFileThatIsAPipeSocketOrDeviceIsToldAtOnceAndHangsNo
             std::cout << k.what << ": cannot be made here" << std::endl;
             continue;
         }
+        // what the thing standing there is told as
+        const QString unusable = unmarkedFileUseRefusal(book);
+        EXPECT_TRUE(unusable.contains(notAFileText(QString::fromUtf8(k.kind)))) << unusable.toStdString();
         const QStringList said = runBounded(
             [&](int out) {
                 tellTest(out, QStringLiteral("in use %1").arg(fileUsedByOtherProcess(book)));
@@ -394,7 +397,6 @@ TEST_F(WorkstationsTest, AUseFileThatIsAPipeSocketOrDeviceIsToldAtOnceAndHangsNo
         std::cout << k.what << ": " << said.join(" | ").toStdString() << std::endl;
         ASSERT_EQ(said.size(), 5) << said.join('\n').toStdString();
         EXPECT_EQ(said[0], QStringLiteral("in use 0"));
-        const QString unusable = unmarkedFileUseRefusal(book);
         EXPECT_TRUE(unusable.contains(QDir::toNativeSeparators(use)));
         EXPECT_EQ(said[1], QStringLiteral("sign-in ") + unusable);
         EXPECT_EQ(said[2], QStringLiteral("refused ") + unusable);
@@ -404,15 +406,30 @@ TEST_F(WorkstationsTest, AUseFileThatIsAPipeSocketOrDeviceIsToldAtOnceAndHangsNo
 }
 
 // A named pipe where a restore's or settlement's note goes (read at every
-// sign-in) is no note: the sign-in reads nothing from it and goes on, and
-// the next work's note takes its place.
+// sign-in) is no note: the sign-in reads nothing from it and goes on; no
+// note is written in its place, and the next work is refused naming it
+// until it is gone.
 TEST_F(WorkstationsTest, ANamedPipeWhereTheWorksNoteGoesHangsNoSignIn)
 {
     const QString book = makeBook(dir() + QStringLiteral("note")), note = bookWorkNotePath(book);
     ASSERT_EQ(mkfifo(QFile::encodeName(note).constData(), 0666), 0);
     const QStringList said = runBounded(
-        [&](int out) { tellTest(out, QStringLiteral("notice ") + takeUnfinishedBookWorkNotice(book, {})); }, 5000);
-    EXPECT_EQ(said, QStringList{"notice "});
+        [&](int out) {
+            tellTest(out, QStringLiteral("notice ") + takeUnfinishedBookWorkNotice(book, {}));
+            BookWorkNote(book, BookWork::Restore, QStringLiteral("/备份/甲.DAT"));
+            try {
+                const SoleBookWork sole(book, BookWork::Restore, QStringLiteral("/备份/甲.DAT"));
+                tellTest(out, QStringLiteral("held"));
+            } catch (const SqlError &e) {
+                tellTest(out, QStringLiteral("refused ") + e.message());
+            }
+        },
+        5000);
+    EXPECT_EQ(said, (QStringList{"notice ", QStringLiteral("refused 帐套旁的工作记录文件“%1”是一个命名管道，不是文件，"
+                                                           "不能开始“备份恢复”，帐套没有改变。请删除该命名管道后再试！")
+                                                .arg(QDir::toNativeSeparators(note))}));
+    EXPECT_EQ(nonFileKind(note), QStringLiteral("命名管道"));
+    ASSERT_EQ(::unlink(QFile::encodeName(note).constData()), 0);
     BookWorkNote(book, BookWork::Restore, QStringLiteral("/备份/甲.DAT"));
     EXPECT_TRUE(QFileInfo(note).isFile());
 }
