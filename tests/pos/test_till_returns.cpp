@@ -1981,3 +1981,85 @@ TEST_F(OvertakenReturns, ASecondPendingReturnTypedOverAPieceAnotherHoldsPricesNo
                 EXPECT_EQ(sreturn::deletePending(second), "");
             }
 }
+
+// Three 体温计 sold at the till as three lines, 0.29 on the discount line
+// (59.71 paid). Return A, one scan, is saved pending with 实付 typed as the
+// payable, 0 or 5.00; return B, one scan saved pending (实付 its payable),
+// has 2 typed in the pending tab's grid (39.80; 手工实收 off sets its 实付 to
+// it, on keeps it). One is audited, then the other: audited last it takes
+// the sale's last pieces and the audit settles a cent on them (19.90 →
+// 19.91, or 39.80 → 39.81), so the two give back the 59.71. Its 应付 takes
+// the cent, its 实付 only where it stood at the payable; the cash journal
+// books the return's 实付 and the customer's receivable takes the rest.
+TEST_F(OvertakenReturns, TheReturnAuditedLastTakesTheSettledCentInItsPayableAndInItsPaidOnlyWhenItWasThePayable)
+{
+    enum Typed { Payable, Zero, Part };
+    const struct {
+        bool typedLast; // B audited last, else A
+        Typed typed;    // 实付 typed at A's save, or at B's save before its grid's change
+        const char *xsje;
+        double payable, paid, payableAfter, paidAfter; // of the return audited last
+    } cases[] = {
+        {false, Payable, "0", 19.90, 19.90, 19.91, 19.91}, {false, Zero, "0", 19.90, 0, 19.91, 0},
+        {false, Part, "0", 19.90, 5, 19.91, 5},            {false, Payable, "1", 19.90, 19.90, 19.91, 19.91},
+        {false, Zero, "1", 19.90, 0, 19.91, 0},            {false, Part, "1", 19.90, 5, 19.91, 5},
+        // The grid's change sets 实付 to the payable...
+        {true, Payable, "0", 39.80, 39.80, 39.81, 39.81},  {true, Zero, "0", 39.80, 39.80, 39.81, 39.81},
+        {true, Part, "0", 39.80, 39.80, 39.81, 39.81},
+        // ...or keeps it: the 19.90 of one piece is then a part.
+        {true, Payable, "1", 39.80, 19.90, 39.81, 19.90},  {true, Zero, "1", 39.80, 0, 39.81, 0},
+        {true, Part, "1", 39.80, 5, 39.81, 5},
+    };
+    const auto money = [&](qint64 id) {
+        return QStringLiteral("%1|%2").arg(-num("select th_yfje from jxc_xsthd where id=?", {id}), 0, 'f', 2)
+            .arg(-num("select th_sfje from jxc_xsthd where id=?", {id}), 0, 'f', 2);
+    };
+    // What the return's lines come to, at the cents its header holds.
+    const auto linesTotal = [&](qint64 id) {
+        return roundN(num("select total(th_zje) from jxc_xsthsp where gl_djh=(select gl_djh from jxc_xsthd where id=?)", {id}), 2);
+    };
+    // What the customer owes.
+    const auto receivable = [&](const QString &kh) {
+        return num("select ifnull((select k_ljje from jxc_ysyfk where k_type='kh' and k_ghskh=? order by k_rq desc,id desc "
+                   "limit 1),0)",
+                   {kh});
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 audited last; 实付 typed %2; cs_xsje %3")
+                         .arg(c.typedLast ? "B" : "A", c.typed == Payable ? "the payable" : c.typed == Zero ? "0" : "5.00", c.xsje)
+                         .toStdString());
+        execSql("update jxc_xtcs set cs_xsje=?", {QString::fromLatin1(c.xsje)});
+        loadSysParams();
+        csXsjgts = "1";
+        const QString sale = sell({"6900002", "6900002", "6900002"}, {}, 0, 0.29);
+        ASSERT_NEAR(refundLeft(sale), 59.71, 0.001);
+        const QString kh = khOf(sale);
+        const auto save = [&](const QString &at, Typed typed, qint64 *id) {
+            sreturn::ReturnHeader h = cashReturn(at, kh);
+            h.payable = roundN(sreturn::payable(at), 2);
+            h.paid = typed == Payable ? h.payable : typed == Zero ? 0.0 : 5.0;
+            return sreturn::saveReturn(h, id);
+        };
+        qint64 idA = 0, idB = 0;
+        const QString a = save(scanned(sale, 1), c.typedLast ? Payable : c.typed, &idA);
+        const QString b = save(scanned(sale, 1), c.typedLast ? c.typed : Payable, &idB);
+        ASSERT_EQ(sreturn::editRow(false, text("select id from jxc_xsthsp where gl_djh=?", {b}).toLongLong(), "sl", "2", kh, b), "");
+        sreturn::updatePendingTotals(idB);
+        const qint64 first = c.typedLast ? idA : idB, last = c.typedLast ? idB : idA;
+        const QString lastNo = c.typedLast ? b : a;
+        ASSERT_EQ(sreturn::checkDj(first, c.typedLast ? a : b), "");
+        EXPECT_EQ(money(last), QStringLiteral("%1|%2").arg(c.payable, 0, 'f', 2).arg(c.paid, 0, 'f', 2));
+        const double linesBefore = linesTotal(last);
+        const double owed = receivable(kh);
+        ASSERT_EQ(sreturn::checkDj(last, lastNo), "");
+        // The audit settled a cent on the lines, and the header moved by it.
+        EXPECT_NEAR(linesTotal(last) - linesBefore, 0.01, 0.001);
+        EXPECT_EQ(money(last), QStringLiteral("%1|%2").arg(c.payableAfter, 0, 'f', 2).arg(c.paidAfter, 0, 'f', 2));
+        EXPECT_NEAR(-num("select total(th_yfje) from jxc_xsthd where id in (?,?)", {idA, idB}), 59.71, 0.001);
+        EXPECT_NEAR(saleleft::refundedOf(sale), 59.71, 0.001);
+        EXPECT_NEAR(refundLeft(sale), 0, 0.001);
+        // Posted as the header stands: the cash handed back, the rest off the receivable.
+        EXPECT_NEAR(num("select total(xj_je) from jxc_xjyh where gl_djh=? and xj_dlx='顾客退货'", {lastNo}), -c.paidAfter, 0.001);
+        EXPECT_NEAR(receivable(kh) - owed, -(c.payableAfter - c.paidAfter), 0.001);
+    }
+}
