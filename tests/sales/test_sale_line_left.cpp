@@ -726,12 +726,8 @@ TEST_F(SaleLineLeft, AReturnNamingTwoSalesPassesItsAuditWithItsHeadersRounding)
         execSql("delete from jxc_xsthsp where gl_djh=? and g_sn=?", {at, S1});
         at = sreturn::scanBarcode({at, kDate, WH, KH, false}, QStringLiteral("6903")).docNo;
         ASSERT_NEAR(sreturn::payable(at), 139.5465, 0.0001);
-        sreturn::ReturnHeader h = returnHeader(at, header, header);
-        h.account = QStringLiteral("现金");
-        h.saleNo = a;
-        qint64 xtId = 0;
-        const QString xt = sreturn::saveReturn(h, &xtId);
-        ASSERT_EQ(sreturn::checkDj(xtId, xt), QString());
+        auditedReturn(at, header, header, a);
+        if (HasFailure()) return;
         EXPECT_NEAR(roundN(saleleft::refundedOf(a), 2), 39.55, 0.001);
         EXPECT_NEAR(roundN(saleleft::refundedOf(b), 2), 100, 0.001);
         EXPECT_NEAR(roundN(saleleft::chargedLeft(b), 2), 0, 0.001);
