@@ -33,7 +33,7 @@ Note readNote(const QString &bookPath)
     // the reader, a link (to the book, say) is no note.
     const QString path = bookWorkNotePath(bookPath);
     if (!nonFileKind(path).isEmpty() || !QFileInfo::exists(path)) return n;
-    QFile f(bookWorkNotePath(bookPath));
+    QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) return n;
     const QStringList lines = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
     n.found = true;

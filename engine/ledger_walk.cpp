@@ -841,7 +841,8 @@ void recalcGoodsListCost(const QString &id, const QString &updateDocs, const Wal
     FastStmt updIssue(db(), "update jxc_goodslist set gl_dj=?,gl_je=?,gl_zje=? where id=?");
     FastStmt updUse(db(), "update jxc_goodslist set gl_dj=?,gl_je=?,gl_zje=?,gl_zcb=? where id=?");
     std::vector<MovedTransfer> moved;
-    QStringList movedParted; // splits and bundles whose out-row the walk re-costed
+    QStringList movedParted; // splits and bundles whose out-row the walk re-costed, in walk order
+    QSet<QString> partedSeen;
 
     for (size_t i = 0; i < rows.size(); ++i) {
         const CostRow &r = rows[i];
@@ -870,7 +871,10 @@ void recalcGoodsListCost(const QString &id, const QString &updateDocs, const Wal
                 else w.bind(4, rid);
                 w.run();
                 if (f == CostFlag::Db) moved.push_back({rid, djh, P, e});
-                if (f == CostFlag::Parted && !movedParted.contains(djh)) movedParted << djh;
+                if (f == CostFlag::Parted && !partedSeen.contains(djh)) {
+                    partedSeen.insert(djh);
+                    movedParted << djh;
+                }
                 a = e;
                 p = P;
                 if (use) c = e;
